@@ -1,0 +1,51 @@
+# Helpers for the folder libraries.
+#
+#   tarmaq_library(platform_physics SOURCES a.cpp b.cpp DEPS platform_core PkgConfig::BULLET)
+#   tarmaq_test(physics_tests SOURCES x_test.cpp DEPS platform_physics)
+#
+# Folder libraries are shared, so the component registrations in each one run
+# whenever it is loaded; nothing depends on which object files a linker keeps.
+
+set(TARMAQ_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    -Wno-missing-field-initializers)
+
+function(tarmaq_options target)
+  target_compile_options(${target} PRIVATE ${TARMAQ_WARNINGS})
+  target_compile_definitions(${target} PRIVATE
+    TARMAQ_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
+    TARMAQ_FONT_FILE="${TARMAQ_FONT_FILE}"
+    TARMAQ_FONT_BOLD_FILE="${TARMAQ_FONT_BOLD_FILE}"
+    GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+  if(TARMAQ_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+function(tarmaq_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  tarmaq_options(${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+function(tarmaq_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  tarmaq_options(${name})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarmaq_testsupport GTest::gtest GTest::gmock)
+  # Headless, with a throw-away data directory (the test support sets it up).
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TARMAQ_TESTING=1"
+    TIMEOUT 600)
+endfunction()
+
+function(tarmaq_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  tarmaq_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()

@@ -1,0 +1,63 @@
+#include "platform/core/Log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+struct LogState {
+    std::shared_ptr<spdlog::logger> console;
+    bool consoleOn = true;
+    int errors = 0;
+    std::vector<LogCapture*> captures;
+
+    LogState() {
+        console = spdlog::stderr_color_mt("tarmaq");
+        console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        if (std::getenv("TARMAQ_TESTING") && !std::getenv("TARMAQ_LOG")) consoleOn = false;
+    }
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+void Log::Write(bool error, std::string line) {
+    LogState& s = State();
+    if (error) ++s.errors;
+    for (LogCapture* c : s.captures) c->lines_.push_back({error, line});
+    if (!s.consoleOn) return;
+    if (error)
+        s.console->error(line);
+    else
+        s.console->info(line);
+}
+
+int Log::ErrorCount() { return State().errors; }
+void Log::SetConsole(bool on) { State().consoleOn = on; }
+
+LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::~LogCapture() { std::erase(State().captures, this); }
+
+bool LogCapture::Has(std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; });
+}
+bool LogCapture::HasError(std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) { return l.error && l.text == text; });
+}
+bool LogCapture::Contains(std::string_view fragment) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const Line& l) { return l.text.find(fragment) != std::string::npos; });
+}
+int LogCapture::CountErrors() const {
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [](const Line& l) { return l.error; }));
+}
+
+}  // namespace platform
