@@ -27,6 +27,9 @@ public:
 
     static World& Current();
     static World* TryCurrent() { return current_; }
+    // Distinct for every world made in this process (systems that live
+    // outside a world use it to notice a new one).
+    uint64_t serial() const { return serial_; }
 
     // One full frame with `realDelta` seconds of real time.
     void Frame(float realDelta);
@@ -83,6 +86,8 @@ private:
     void DestroyNow(GameObject* go);
 
     static inline World* current_ = nullptr;
+    static inline uint64_t lastSerial_ = 0;
+    uint64_t serial_ = ++lastSerial_;
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
