@@ -1,0 +1,116 @@
+#include "platform/save/SaveCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include "platform/save/SaveFile.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tarmaq save dump\n"
+    "       tarmaq save get KEY\n"
+    "       tarmaq save set KEY TYPE VALUE   (TYPE: int, float, bool, string, json)\n";
+
+int Usage(std::ostream& err, const std::string& problem) {
+    err << "save: " << problem << "\n" << kUsage;
+    return 2;
+}
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+// Dump keeps one entry per line, so string values are quoted and escaped there.
+std::string DumpText(const SaveFile::Entry& entry) {
+    if (entry.type == SaveType::String) return nlohmann::json(entry.value).dump(-1, ' ', false,
+                                                                               nlohmann::json::error_handler_t::replace);
+    return entry.value;
+}
+
+int Set(SaveFile& file, const std::string& key, const std::string& typeName, const std::string& text,
+        std::ostream& err) {
+    const std::optional<SaveType> type = ParseSaveType(typeName);
+    if (!type) return Usage(err, "unknown type '" + typeName + "' (expected int, float, bool, string or json)");
+    auto bad = [&](const char* what) {
+        err << "save set: '" << text << "' is not " << what << "\n";
+        return 1;
+    };
+    if (!file.Persistent()) {
+        err << "save set: the save file " << file.Path() << " could not be opened; nothing was written\n";
+        return 1;
+    }
+
+    bool stored = false;
+    switch (*type) {
+        case SaveType::Int: {
+            int value = 0;
+            if (!ParseNumber(text, value)) return bad("an int");
+            stored = file.SetInt(key, value);
+            break;
+        }
+        case SaveType::Float: {
+            float value = 0;
+            if (!ParseNumber(text, value) || !std::isfinite(value)) return bad("a finite float");
+            stored = file.SetFloat(key, value);
+            break;
+        }
+        case SaveType::Bool: {
+            if (text != "true" && text != "false" && text != "1" && text != "0")
+                return bad("a bool (true, false, 1 or 0)");
+            stored = file.SetBool(key, text == "true" || text == "1");
+            break;
+        }
+        case SaveType::String: stored = file.SetString(key, text); break;
+        case SaveType::Json: {
+            nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+            if (value.is_discarded()) return bad("valid JSON");
+            stored = file.SetJson(key, std::move(value));
+            break;
+        }
+    }
+    if (!stored) {
+        err << "save set: writing '" << key << "' to " << file.Path() << " failed\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunSaveCommand(SaveFile& file, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return Usage(err, "missing subcommand");
+    const std::string& command = args[0];
+    if (command == "dump") {
+        if (args.size() != 1) return Usage(err, "dump takes no arguments");
+        for (const SaveFile::Entry& entry : file.Entries())
+            out << entry.key << '\t' << SaveTypeName(entry.type) << '\t' << DumpText(entry) << '\n';
+        return 0;
+    }
+    if (command == "get") {
+        if (args.size() != 2) return Usage(err, "get takes one KEY");
+        const std::optional<SaveFile::Entry> entry = file.Find(args[1]);
+        if (!entry) {
+            err << "save get: no key '" << args[1] << "'\n";
+            return 1;
+        }
+        out << entry->value << '\n';
+        return 0;
+    }
+    if (command == "set") {
+        if (args.size() != 4) return Usage(err, "set takes KEY TYPE VALUE");
+        return Set(file, args[1], args[2], args[3], err);
+    }
+    return Usage(err, "unknown subcommand '" + command + "'");
+}
+
+int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunSaveCommand(SaveFile::Default(), args, out, err);
+}
+
+}  // namespace platform

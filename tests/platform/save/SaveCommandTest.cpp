@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/save/SaveCommand.h"
+#include "platform/save/SaveFile.h"
+#include "platform/save/SaveTestDir.h"
+
+namespace platform {
+namespace {
+
+using test::SaveTestDir;
+using SaveCommandTest = SaveTestDir;
+
+struct Step {
+    std::vector<std::string> args;
+    int rc;
+    std::string out;  // exact
+    std::string err;  // fragment; empty means no error text at all
+};
+
+struct Outcome {
+    int rc;
+    std::string out, err;
+};
+
+Outcome RunOn(SaveFile& save, const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int rc = RunSaveCommand(save, args, out, err);
+    return {rc, out.str(), err.str()};
+}
+
+TEST_F(SaveCommandTest, CommandsInOrder) {
+    const std::vector<Step> steps = {
+        {{"set", "user_money_", "int", "500"}, 0, "", ""},
+        {{"get", "user_money_"}, 0, "500\n", ""},
+        {{"set", "a_sound", "float", "0.25"}, 0, "", ""},
+        {{"get", "a_sound"}, 0, "0.25\n", ""},
+        {{"set", "IAP_rmads", "bool", "true"}, 0, "", ""},
+        {{"set", "4_2", "bool", "0"}, 0, "", ""},
+        {{"set", "name", "string", "two words"}, 0, "", ""},
+        {{"get", "name"}, 0, "two words\n", ""},
+        {{"set", "deform_id_1", "json", R"([ {"impulse": 2} ])"}, 0, "", ""},
+        {{"get", "deform_id_1"}, 0, "[{\"impulse\":2}]\n", ""},
+        {{"set", "user_money_", "int", "-3"}, 0, "", ""},
+
+        {{"set", "x", "int", "12abc"}, 1, "", "'12abc' is not an int"},
+        {{"set", "x", "int", "99999999999"}, 1, "", "is not an int"},
+        {{"set", "x", "int", ""}, 1, "", "is not an int"},
+        {{"set", "x", "float", "nan"}, 1, "", "is not a finite float"},
+        {{"set", "x", "float", "1.5f"}, 1, "", "is not a finite float"},
+        {{"set", "x", "bool", "yes"}, 1, "", "is not a bool"},
+        {{"set", "x", "json", "{oops"}, 1, "", "is not valid JSON"},
+        {{"set", "x", "long", "1"}, 2, "", "unknown type 'long'"},
+        {{"set", "x", "int"}, 2, "", "set takes KEY TYPE VALUE"},
+        {{"get"}, 2, "", "get takes one KEY"},
+        {{"get", "missing"}, 1, "", "no key 'missing'"},
+        {{"dump", "extra"}, 2, "", "dump takes no arguments"},
+        {{"frobnicate"}, 2, "", "unknown subcommand 'frobnicate'"},
+        {{}, 2, "", "missing subcommand"},
+
+        {{"dump"}, 0,
+         "4_2\tbool\tfalse\n"
+         "IAP_rmads\tbool\ttrue\n"
+         "a_sound\tfloat\t0.25\n"
+         "deform_id_1\tjson\t[{\"impulse\":2}]\n"
+         "name\tstring\t\"two words\"\n"
+         "user_money_\tint\t-3\n",
+         ""},
+    };
+
+    SaveFile save(File());
+    for (const Step& step : steps) {
+        std::string line;
+        for (const std::string& a : step.args) line += "[" + a + "] ";
+        SCOPED_TRACE(line);
+        const Outcome run = RunOn(save, step.args);
+        EXPECT_EQ(run.rc, step.rc);
+        EXPECT_EQ(run.out, step.out);
+        if (step.err.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(step.err), std::string::npos) << run.err;
+        }
+        if (step.rc == 2) {
+            EXPECT_NE(run.err.find("usage: tarmaq save"), std::string::npos);
+        }
+    }
+
+    // What was set is on disk; what was refused never got there.
+    SaveFile reopened(File());
+    EXPECT_EQ(RunOn(reopened, {"dump"}).out, steps.back().out);
+}
+
+TEST_F(SaveCommandTest, WorksOnTheDefaultSaveFile) {
+    SaveFile::OpenDefault(File());
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSaveCommand({"set", "user_money_", "int", "77"}, out, err), 0);
+    EXPECT_EQ(SaveFile::Default().GetInt("user_money_", 0), 77);
+}
+
+}  // namespace
+}  // namespace platform
