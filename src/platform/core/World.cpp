@@ -51,7 +51,7 @@ Scene& World::CreateScene(const std::string& name) {
     return *active_;
 }
 
-void World::UnloadScenes() {
+void World::UnloadScenes(const std::string& next) {
     for (auto& s : scenes_) {
         std::vector<GameObject*> roots;
         s->GetRootObjects(roots);
@@ -59,7 +59,7 @@ void World::UnloadScenes() {
     }
     scenes_.clear();
     active_ = nullptr;
-    CreateScene("Untitled");
+    CreateScene(next);
 }
 
 void World::GetScenes(std::vector<Scene*>& out) const {

@@ -40,8 +40,9 @@ public:
     Scene& PersistentScene() { return *persistent_; }
     // A new scene that becomes the active one (new objects go there).
     Scene& CreateScene(const std::string& name);
-    // Destroys every object of every non-persistent scene now.
-    void UnloadScenes();
+    // Destroys every object of every non-persistent scene now and opens an
+    // empty scene named `next` as the active one.
+    void UnloadScenes(const std::string& next = "Untitled");
     void GetScenes(std::vector<Scene*>& out) const;
 
     void AddSystem(System* s);

@@ -1,0 +1,192 @@
+#include "platform/content/JsonReader.h"
+
+#include <cstdio>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+JsonReader::JsonReader(const json& node, std::string file, std::string jsonPath) : file_(std::move(file)) {
+    stack_.push_back({&node, std::move(jsonPath)});
+}
+
+const json* JsonReader::Child(const char* name) const {
+    const json* cur = stack_.back().node;
+    if (!name || !*name) return cur;
+    if (!cur->is_object()) return nullptr;
+    auto it = cur->find(name);
+    return it == cur->end() ? nullptr : &*it;
+}
+
+std::string JsonReader::PathOf(const char* name) const {
+    std::string p = stack_.back().path;
+    if (name && *name) p += "/" + std::string(name);
+    return p.empty() ? "/" : p;
+}
+
+void JsonReader::Fail(const char* name, const std::string& what) {
+    ++errors_;
+    Log::Error("{}: {}: {}", file_, PathOf(name), what);
+}
+
+namespace {
+const char* KindOf(const json& j) {
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return "a boolean";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "a string";
+    if (j.is_array()) return "a list";
+    return "an object";
+}
+}  // namespace
+
+void JsonReader::Field(const char* name, bool& v) {
+    const json* j = Child(name);
+    if (!j) return;
+    if (j->is_boolean())
+        v = j->get<bool>();
+    else
+        Fail(name, std::string("expected true or false, found ") + KindOf(*j));
+}
+
+void JsonReader::Field(const char* name, int& v) {
+    long l = v;
+    Field(name, l);
+    v = static_cast<int>(l);
+}
+
+void JsonReader::Field(const char* name, long& v) {
+    const json* j = Child(name);
+    if (!j) return;
+    if (j->is_number_integer())
+        v = j->get<long>();
+    else if (j->is_number_float() && j->get<double>() == static_cast<double>(static_cast<long>(j->get<double>())))
+        v = static_cast<long>(j->get<double>());
+    else
+        Fail(name, std::string("expected a whole number, found ") + (j->is_number() ? j->dump() : KindOf(*j)));
+}
+
+void JsonReader::Field(const char* name, float& v) {
+    double d = v;
+    Field(name, d);
+    v = static_cast<float>(d);
+}
+
+void JsonReader::Field(const char* name, double& v) {
+    const json* j = Child(name);
+    if (!j) return;
+    if (j->is_number())
+        v = j->get<double>();
+    else
+        Fail(name, std::string("expected a number, found ") + KindOf(*j));
+}
+
+void JsonReader::Field(const char* name, std::string& v) {
+    const json* j = Child(name);
+    if (!j) return;
+    if (j->is_string())
+        v = j->get<std::string>();
+    else
+        Fail(name, std::string("expected a string, found ") + KindOf(*j));
+}
+
+template <size_t N>
+bool JsonReader::Floats(const char* name, const json& j, float (&out)[N], size_t minCount) {
+    if (!j.is_array() || j.size() < minCount || j.size() > N) {
+        Fail(name, "expected a list of " + std::to_string(minCount) + (minCount == N ? "" : "-" + std::to_string(N)) +
+                       " numbers, found " + (j.is_array() ? std::to_string(j.size()) + " items" : KindOf(j)));
+        return false;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) {
+            Fail(name, "item " + std::to_string(i) + " is not a number");
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+void JsonReader::Field(const char* name, Vec2& v) {
+    const json* j = Child(name);
+    float f[2];
+    if (j && Floats(name, *j, f, 2)) v = Vec2(f[0], f[1]);
+}
+
+void JsonReader::Field(const char* name, Vec3& v) {
+    const json* j = Child(name);
+    float f[3];
+    if (j && Floats(name, *j, f, 3)) v = Vec3(f[0], f[1], f[2]);
+}
+
+void JsonReader::Field(const char* name, Vec4& v) {
+    const json* j = Child(name);
+    if (!j) return;
+    if (j->is_string()) {
+        const std::string s = j->get<std::string>();
+        unsigned r = 0, g = 0, b = 0, a = 255;
+        const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                        std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3 &&
+                        (s.size() == 7 || std::sscanf(s.c_str() + 7, "%2x", &a) == 1);
+        if (ok)
+            v = Vec4(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
+        else
+            Fail(name, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+        return;
+    }
+    float f[4] = {0, 0, 0, 1};
+    if (Floats(name, *j, f, 3)) v = Vec4(f[0], f[1], f[2], f[3]);
+}
+
+void JsonReader::Field(const char* name, Quat& v) {
+    const json* j = Child(name);
+    float f[3];
+    if (j && Floats(name, *j, f, 3)) v = QuatFromEuler(Vec3(f[0], f[1], f[2]));
+}
+
+void JsonReader::RefField(const char* name, std::function<bool(GameObject&)> assign, const std::type_info& type) {
+    const json* j = Child(name);
+    if (!j || j->is_null()) return;
+    if (!j->is_string()) {
+        Fail(name, std::string("expected an object path, found ") + KindOf(*j));
+        return;
+    }
+    refs_.push_back({j->get<std::string>(), PathOf(name), std::move(assign), type.name()});
+}
+
+bool JsonReader::BeginObject(const char* name) {
+    const json* j = Child(name);
+    if (!j) return false;
+    if (!j->is_object()) {
+        Fail(name, std::string("expected an object, found ") + KindOf(*j));
+        return false;
+    }
+    stack_.push_back({j, PathOf(name)});
+    return true;
+}
+
+void JsonReader::EndObject() { stack_.pop_back(); }
+
+bool JsonReader::BeginList(const char* name, size_t& count) {
+    const json* j = Child(name);
+    if (!j) return false;
+    if (!j->is_array()) {
+        Fail(name, std::string("expected a list, found ") + KindOf(*j));
+        return false;
+    }
+    count = j->size();
+    stack_.push_back({j, PathOf(name)});
+    return true;
+}
+
+void JsonReader::BeginElement(size_t index) {
+    const Frame& list = stack_.back();
+    stack_.push_back({&(*list.node)[index], list.path + "/" + std::to_string(index)});
+}
+
+void JsonReader::EndElement() { stack_.pop_back(); }
+void JsonReader::EndList() { stack_.pop_back(); }
+
+}  // namespace platform
