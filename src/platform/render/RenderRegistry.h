@@ -1,0 +1,59 @@
+#pragma once
+// The enabled render components, kept by the components themselves so they
+// work the same with or without a renderer. Internal to the render folder.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class LineRenderer;
+class ParticleSystem;
+
+template <class T>
+class SwapList {
+public:
+    void Add(T* item) {
+        if (item->registryIndex >= 0) return;
+        item->registryIndex = int32_t(items_.size());
+        items_.push_back(item);
+    }
+    void Remove(T* item) {
+        const int32_t i = item->registryIndex;
+        if (i < 0) return;
+        items_[i] = items_.back();
+        items_[i]->registryIndex = i;
+        items_.pop_back();
+        item->registryIndex = -1;
+    }
+    const std::vector<T*>& items() const { return items_; }
+
+private:
+    std::vector<T*> items_;
+};
+
+struct RenderRegistry {
+    // In enable order: "the first enabled camera" is the front.
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    SwapList<MeshRenderer> meshes;
+    SwapList<LineRenderer> lines;
+    SwapList<ParticleSystem> particles;
+    // Set by the live renderer: a mesh renderer left (disabled or destroyed).
+    std::function<void(MeshRenderer*)> onMeshRemoved;
+    static RenderRegistry& Get();
+};
+
+template <class T>
+void AddOrdered(std::vector<T*>& v, T* item) {
+    if (std::find(v.begin(), v.end(), item) == v.end()) v.push_back(item);
+}
+template <class T>
+void RemoveOrdered(std::vector<T*>& v, T* item) {
+    std::erase(v, item);
+}
+
+}  // namespace platform
