@@ -1,0 +1,181 @@
+#include "platform/input/DrivingControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchDrivingButtons.h"
+#include "platform/input/TouchSteeringWheel.h"
+
+namespace platform {
+
+TARMAQ_REGISTER_ASSET(platform::ControlTuning);
+
+DrivingControls& DrivingControls::Get() {
+    static DrivingControls instance;
+    instance.Attach();
+    return instance;
+}
+
+void DrivingControls::Attach() {
+    World* w = World::TryCurrent();
+    if (!w || w->serial() == worldSerial_) return;
+    worldSerial_ = w->serial();
+    ResetState();
+    Input::Get();  // its edges must be cleared every frame we read them
+    w->AddSystem(this);
+}
+
+void DrivingControls::ResetState() {
+    scheme_ = ControlScheme::Buttons;
+    sensitivity_ = 1.f;
+    tuning_ = ControlTuning{};
+    tilt_.Reset();
+    current_ = override_ = DrivingInput{};
+    overridden_ = false;
+    digitalSteer_ = 0.f;
+    buttons_.clear();
+    wheels_.clear();
+    buttons_.reserve(4);
+    wheels_.reserve(4);
+}
+
+void DrivingControls::SetScheme(ControlScheme s) {
+    if (s == scheme_) return;
+    scheme_ = s;
+    for (TouchSteeringWheel* w : wheels_) w->Release();
+    digitalSteer_ = 0.f;
+    tilt_.Reset();
+    schemeChanged(s);
+}
+
+void DrivingControls::SetSteeringSensitivity(float s) {
+    sensitivity_ = std::isfinite(s) ? std::clamp(s, 0.05f, 5.f) : 1.f;
+}
+
+Vec2 DrivingControls::SensitivityRange(ControlScheme s) const {
+    if (s == ControlScheme::SteeringWheel) return {tuning_.wheelSensitivityMin, tuning_.wheelSensitivityMax};
+    return {0.5f, 1.f};
+}
+
+void DrivingControls::Override(const DrivingInput& in) {
+    override_ = in;
+    overridden_ = true;
+    current_ = in;
+}
+
+void DrivingControls::ClearOverride() {
+    overridden_ = false;
+    override_ = DrivingInput{};
+}
+
+void DrivingControls::SetTuning(const ControlTuning& t) {
+    tuning_.keySteerSpeed = t.keySteerSpeed;
+    tuning_.keyReturnSpeed = t.keyReturnSpeed;
+    tuning_.stickDeadZone = t.stickDeadZone;
+    tuning_.triggerDeadZone = t.triggerDeadZone;
+    tuning_.wheelMaxAngle = std::max(t.wheelMaxAngle, 1.f);
+    tuning_.wheelReturnSpeed = t.wheelReturnSpeed;
+    tuning_.wheelDeadZone = t.wheelDeadZone;
+    tuning_.tiltMaxAngle = std::max(t.tiltMaxAngle, 1.f);
+    tuning_.tiltDeadZone = t.tiltDeadZone;
+    tuning_.tiltSmoothing = t.tiltSmoothing;
+    tuning_.tiltKeySpeed = t.tiltKeySpeed;
+    tuning_.wheelSensitivityMin = t.wheelSensitivityMin;
+    tuning_.wheelSensitivityMax = std::max(t.wheelSensitivityMax, t.wheelSensitivityMin);
+}
+
+bool DrivingControls::LoadTuning(std::string_view assetName) {
+    auto t = Assets::Get<ControlTuning>(assetName);
+    if (!t) return false;
+    SetTuning(*t);
+    return true;
+}
+
+void DrivingControls::Register(TouchDrivingButtons* b) {
+    if (std::find(buttons_.begin(), buttons_.end(), b) == buttons_.end()) buttons_.push_back(b);
+}
+void DrivingControls::Unregister(TouchDrivingButtons* b) { std::erase(buttons_, b); }
+void DrivingControls::Register(TouchSteeringWheel* w) {
+    if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end()) wheels_.push_back(w);
+}
+void DrivingControls::Unregister(TouchSteeringWheel* w) { std::erase(wheels_, w); }
+
+float DrivingControls::RampDigital(float cur, float target, float dt) const {
+    // Toward the centre (or through it, when the other side is pressed) at the
+    // return speed; out toward a pressed side at the steer speed.
+    if (target == 0.f || cur * target < 0.f) {
+        const float centred = MoveTowards(cur, 0.f, tuning_.keyReturnSpeed * dt);
+        return target == 0.f || centred != 0.f ? centred : MoveTowards(0.f, target, tuning_.keySteerSpeed * dt);
+    }
+    return MoveTowards(cur, target, tuning_.keySteerSpeed * dt);
+}
+
+void DrivingControls::OnInput() {
+    if (overridden_) {
+        current_ = override_;
+        override_.cameraNext = override_.pause = override_.reset = false;
+        return;
+    }
+    const Input& in = Input::Get();
+    const float dt = Time::unscaledDeltaTime();
+    const ControlTuning& t = tuning_;
+    auto key = [&in](SDL_Scancode a, SDL_Scancode b) { return in.GetKey(a) || in.GetKey(b); };
+    auto keyDown = [&in](SDL_Scancode a, SDL_Scancode b) { return in.GetKeyDown(a) || in.GetKeyDown(b); };
+    auto pad = [&in](SDL_GameControllerButton b) { return in.GetGamepadButton(b); };
+    auto padDown = [&in](SDL_GameControllerButton b) { return in.GetGamepadButtonDown(b); };
+
+    // Touch: the wheel first, so the finger on it presses no button.
+    float wheelSteer = 0.f;
+    int64_t wheelTouch = INT64_MIN;
+    if (TouchSteeringWheel* w = wheel(); w && scheme_ == ControlScheme::SteeringWheel) {
+        wheelSteer = ApplyDeadZone(w->Step(in, dt, t), t.wheelDeadZone, t.wheelMaxAngle);
+        if (w->held()) wheelTouch = w->touchId();
+    }
+    bool touch[static_cast<size_t>(TouchButton::Count)] = {};
+    for (TouchDrivingButtons* b : buttons_) {
+        b->Evaluate(in, wheelTouch);
+        for (size_t i = 0; i < static_cast<size_t>(TouchButton::Count); ++i)
+            touch[i] = touch[i] || b->pressed(static_cast<TouchButton>(i));
+    }
+    auto touched = [&touch](TouchButton b) { return touch[static_cast<size_t>(b)]; };
+    const float tiltSteer = scheme_ == ControlScheme::Tilt ? tilt_.Update(in, dt, t) : 0.f;
+
+    // Digital steering ramps; keyboard and the touch arrows share one ramp.
+    bool left = key(SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
+    bool right = key(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT);
+    if (scheme_ == ControlScheme::Buttons) {
+        left = left || touched(TouchButton::Left);
+        right = right || touched(TouchButton::Right);
+    }
+    digitalSteer_ = RampDigital(digitalSteer_, static_cast<float>(right) - static_cast<float>(left), dt);
+    const float stick = ApplyDeadZone(in.GetGamepadAxis(SDL_CONTROLLER_AXIS_LEFTX), t.stickDeadZone);
+
+    // The device pushed furthest wins, so a resting stick cannot cancel a key.
+    float steer = digitalSteer_;
+    for (float s : {stick, wheelSteer, tiltSteer})
+        if (std::fabs(s) > std::fabs(steer)) steer = s;
+
+    DrivingInput out;
+    out.steer = std::clamp(steer * sensitivity_, -1.f, 1.f);
+    out.throttle = std::max({key(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.f : 0.f,
+                             touched(TouchButton::Gas) ? 1.f : 0.f,
+                             ApplyDeadZone(in.GetGamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), t.triggerDeadZone)});
+    out.brake = std::max({key(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.f : 0.f,
+                          touched(TouchButton::Brake) ? 1.f : 0.f,
+                          ApplyDeadZone(in.GetGamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), t.triggerDeadZone)});
+    out.handbrake = in.GetKey(SDL_SCANCODE_SPACE) || pad(SDL_CONTROLLER_BUTTON_A) || touched(TouchButton::Handbrake);
+    out.nitro = key(SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT) || in.GetKey(SDL_SCANCODE_N) ||
+                pad(SDL_CONTROLLER_BUTTON_X) || pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) || touched(TouchButton::Nitro);
+    out.horn = in.GetKey(SDL_SCANCODE_H) || pad(SDL_CONTROLLER_BUTTON_B);
+    out.cameraNext = in.GetKeyDown(SDL_SCANCODE_C) || padDown(SDL_CONTROLLER_BUTTON_Y);
+    out.pause = keyDown(SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P) || padDown(SDL_CONTROLLER_BUTTON_START);
+    out.reset = in.GetKeyDown(SDL_SCANCODE_R) || padDown(SDL_CONTROLLER_BUTTON_BACK);
+    current_ = out;
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// One set of driving controls fed by every device at once: keyboard, game
+// controllers and the touch scheme the player chose. The car reads
+// Current(); the autopilot and tests can take over with Override().
+//
+//   keyboard   W/Up gas, S/Down brake, A/D or Left/Right steer, Space handbrake,
+//              Shift or N nitro, H horn, C camera, Escape or P pause, R reset
+//   controller right trigger gas, left trigger brake, left stick steer,
+//              A handbrake, X or right shoulder nitro, B horn, Y camera,
+//              Start pause, Back reset
+//   touch      the chosen scheme: buttons, on-screen wheel, or tilt (with
+//              the pedal buttons for gas and brake)
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Signal.h"
+#include "platform/core/System.h"
+#include "platform/input/ControlTuning.h"
+#include "platform/input/DrivingInput.h"
+#include "platform/input/TiltSteering.h"
+
+namespace platform {
+
+class TouchDrivingButtons;
+class TouchSteeringWheel;
+
+enum class ControlScheme { Buttons = 0, SteeringWheel = 1, Tilt = 2 };
+
+class DrivingControls : public System {
+public:
+    // The one set of controls; attaches itself to the current world (a new
+    // world starts from the defaults).
+    static DrivingControls& Get();
+
+    // This frame's input (the override while one is set).
+    const DrivingInput& Current() const { return current_; }
+
+    ControlScheme scheme() const { return scheme_; }
+    void SetScheme(ControlScheme s);
+    Signal<ControlScheme> schemeChanged;
+
+    // Multiplies the steering of every scheme and device; above 1 full lock
+    // comes sooner.
+    float steeringSensitivity() const { return sensitivity_; }
+    void SetSteeringSensitivity(float s);
+    // The range the settings screen offers for a scheme (x min, y max).
+    Vec2 SensitivityRange(ControlScheme s) const;
+
+    // Replaces every device until cleared. The edge flags (camera, pause,
+    // reset) of an override count once, on the frame after it is given.
+    void Override(const DrivingInput& in);
+    void ClearOverride();
+    bool overridden() const { return overridden_; }
+
+    const ControlTuning& tuning() const { return tuning_; }
+    void SetTuning(const ControlTuning& t);
+    // Loads a ControlTuning asset by name; keeps the current tuning on failure.
+    bool LoadTuning(std::string_view assetName);
+
+    TiltSteering& tilt() { return tilt_; }
+    // The wheel the touch scheme shows, if one is on screen.
+    TouchSteeringWheel* wheel() const { return wheels_.empty() ? nullptr : wheels_.front(); }
+
+    void Register(TouchDrivingButtons* b);
+    void Unregister(TouchDrivingButtons* b);
+    void Register(TouchSteeringWheel* w);
+    void Unregister(TouchSteeringWheel* w);
+
+    void OnInput() override;
+
+private:
+    void Attach();
+    void ResetState();
+    float RampDigital(float current, float target, float dt) const;
+
+    ControlScheme scheme_ = ControlScheme::Buttons;
+    float sensitivity_ = 1.f;
+    ControlTuning tuning_;
+    TiltSteering tilt_;
+    DrivingInput current_;
+    DrivingInput override_;
+    bool overridden_ = false;
+    float digitalSteer_ = 0.f;
+    std::vector<TouchDrivingButtons*> buttons_;
+    std::vector<TouchSteeringWheel*> wheels_;
+    uint64_t worldSerial_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,276 @@
+#include "platform/input/Input.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+Input& Input::Get() {
+    static Input instance;
+    instance.Attach();
+    return instance;
+}
+
+void Input::Attach() {
+    World* w = World::TryCurrent();
+    if (!w || w->serial() == worldSerial_) return;
+    worldSerial_ = w->serial();
+    // A new world starts with nothing held.
+    ReleaseAll();
+    OnEndOfFrame();
+    hasAccelerometer_ = accelerometer_ != nullptr;
+    acceleration_ = Vec3(0.f);
+    w->AddSystem(this);
+}
+
+void Input::Press(Edge& e, bool pressed) {
+    if (pressed == e.held) return;  // key repeat, or a release we never saw pressed
+    e.held = pressed;
+    (pressed ? e.down : e.up) = true;
+}
+
+Vec2 Input::WindowToScreen(float x, float y) const {
+    // Mouse events come in window points; the screen is measured in drawable pixels.
+    const float s = Screen::dpiScale() > 0.f ? Screen::dpiScale() : 1.f;
+    return {x * s, y * s};
+}
+
+void Input::HandleEvent(const SDL_Event& e) {
+    Attach();
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (Valid(e.key.keysym.scancode)) Press(keys_[e.key.keysym.scancode], e.type == SDL_KEYDOWN);
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events already say it
+        mouse_ = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        if (mouseAsTouch && mouseButtons_[SDL_BUTTON_LEFT].held) TouchMove(kMouseTouchId, mouse_);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        const bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
+        mouse_ = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (ValidButton(e.button.button)) Press(mouseButtons_[e.button.button], pressed);
+        if (mouseAsTouch && e.button.button == SDL_BUTTON_LEFT)
+            pressed ? TouchDown(kMouseTouchId, mouse_) : TouchUp(kMouseTouchId, mouse_);
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        wheel_ += e.wheel.preciseY;
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
+                     e.tfinger.y * static_cast<float>(Screen::height())};
+        const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN)
+            TouchDown(id, p);
+        else if (e.type == SDL_FINGERMOTION)
+            TouchMove(id, p);
+        else
+            TouchUp(id, p);
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        AddPad(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        RemovePad(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (Pad* p = FindPad(e.caxis.which); p && e.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
+            const bool trigger =
+                e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+            float v = static_cast<float>(e.caxis.value) / 32767.f;
+            v = trigger ? glm::clamp(v, 0.f, 1.f) : glm::clamp(v, -1.f, 1.f);
+            p->axes[e.caxis.axis] = v;
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (Pad* p = FindPad(e.cbutton.which); p && e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX)
+            Press(p->buttons[e.cbutton.button], e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_SENSORUPDATE:
+        OnSensor(e.sensor);
+        break;
+    case SDL_WINDOWEVENT:
+        // Keys released while another window had focus never reach us.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        ReleaseAll();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- touches -----------------------------------------------------------
+
+const Touch* Input::FindTouch(int64_t id) const {
+    for (int i = 0; i < touchCount_; ++i)
+        if (touches_[static_cast<size_t>(i)].id == id) return &touches_[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+void Input::TouchDown(int64_t id, Vec2 p) {
+    if (const Touch* t = FindTouch(id); t && !t->ended) {
+        TouchMove(id, p);
+        return;
+    }
+    if (touchCount_ == kMaxTouches) return;
+    Touch& t = touches_[static_cast<size_t>(touchCount_++)];
+    t = Touch{id, p, p, true, false};
+}
+
+void Input::TouchMove(int64_t id, Vec2 p) {
+    if (auto* t = const_cast<Touch*>(FindTouch(id)); t && !t->ended) t->position = p;
+}
+
+void Input::TouchUp(int64_t id, Vec2 p) {
+    if (auto* t = const_cast<Touch*>(FindTouch(id)); t && !t->ended) {
+        t->position = p;
+        t->ended = true;
+    }
+}
+
+// ---- game controllers --------------------------------------------------
+
+Input::Pad* Input::FindPad(SDL_JoystickID id) {
+    for (Pad& p : pads_)
+        if (p.id == id && p.id >= 0) return &p;
+    return nullptr;
+}
+
+int Input::gamepadCount() const {
+    int n = 0;
+    for (const Pad& p : pads_) n += p.id >= 0;
+    return n;
+}
+
+void Input::AddPad(int deviceIndex) {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
+    if (!gc) {
+        Log::Error("Game controller {} cannot be opened: {}", deviceIndex, SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+    if (FindPad(id)) {  // OpenDevices() and the added event both report it
+        SDL_GameControllerClose(gc);
+        return;
+    }
+    for (Pad& p : pads_) {
+        if (p.id >= 0) continue;
+        p = Pad{};
+        p.id = id;
+        p.controller = gc;
+        const char* name = SDL_GameControllerName(gc);
+        Log::Info("Game controller connected: {}", name ? name : "unnamed");
+        gamepadConnected(id);
+        return;
+    }
+    SDL_GameControllerClose(gc);  // more pads than we keep
+}
+
+void Input::RemovePad(SDL_JoystickID id) {
+    Pad* p = FindPad(id);
+    if (!p) return;
+    if (p->controller) SDL_GameControllerClose(p->controller);
+    *p = Pad{};  // nothing it held stays held
+    Log::Info("Game controller disconnected");
+    gamepadDisconnected(id);
+}
+
+float Input::GetGamepadAxis(SDL_GameControllerAxis a) const {
+    if (a < 0 || a >= SDL_CONTROLLER_AXIS_MAX) return 0.f;
+    float best = 0.f;
+    for (const Pad& p : pads_)
+        if (p.id >= 0 && std::fabs(p.axes[a]) > std::fabs(best)) best = p.axes[a];
+    return best;
+}
+
+bool Input::GetGamepadButton(SDL_GameControllerButton b) const {
+    if (b < 0 || b >= SDL_CONTROLLER_BUTTON_MAX) return false;
+    for (const Pad& p : pads_)
+        if (p.id >= 0 && p.buttons[b].held) return true;
+    return false;
+}
+
+bool Input::GetGamepadButtonDown(SDL_GameControllerButton b) const {
+    if (b < 0 || b >= SDL_CONTROLLER_BUTTON_MAX) return false;
+    for (const Pad& p : pads_)
+        if (p.id >= 0 && p.buttons[b].down) return true;
+    return false;
+}
+
+// ---- accelerometer -----------------------------------------------------
+
+void Input::OpenAccelerometer() {
+    if (accelerometer_ || !SDL_WasInit(SDL_INIT_SENSOR)) return;
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+        accelerometer_ = SDL_SensorOpen(i);
+        if (accelerometer_) {
+            hasAccelerometer_ = true;
+            Log::Info("Accelerometer opened");
+        }
+        return;
+    }
+}
+
+void Input::OnSensor(const SDL_SensorEvent& e) {
+    // Only sensors we opened report; one that SDL can name as something
+    // other than an accelerometer is not ours to read.
+    if (SDL_Sensor* s = SDL_WasInit(SDL_INIT_SENSOR) ? SDL_SensorFromInstanceID(e.which) : nullptr;
+        s && SDL_SensorGetType(s) != SDL_SENSOR_ACCEL)
+        return;
+    hasAccelerometer_ = true;
+    acceleration_ = {e.data[0], e.data[1], e.data[2]};
+}
+
+void Input::OpenDevices() {
+    Attach();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_IsGameController(i)) AddPad(i);
+    OpenAccelerometer();
+}
+
+// ---- frame -------------------------------------------------------------
+
+void Input::ReleaseAll() {
+    for (Edge& k : keys_) Press(k, false);
+    for (Edge& b : mouseButtons_) Press(b, false);
+    for (int i = 0; i < touchCount_; ++i) touches_[static_cast<size_t>(i)].ended = true;
+    for (Pad& p : pads_) {
+        for (Edge& b : p.buttons) Press(b, false);
+        p.axes.fill(0.f);
+    }
+}
+
+void Input::OnEndOfFrame() {
+    for (Edge& k : keys_) k.down = k.up = false;
+    for (Edge& b : mouseButtons_) b.down = b.up = false;
+    for (Pad& p : pads_)
+        for (Edge& b : p.buttons) b.down = b.up = false;
+    wheel_ = 0.f;
+    int out = 0;
+    for (int i = 0; i < touchCount_; ++i) {
+        Touch& t = touches_[static_cast<size_t>(i)];
+        if (t.ended) continue;
+        t.began = false;
+        touches_[static_cast<size_t>(out++)] = t;
+    }
+    touchCount_ = out;
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// A world, a known screen size and helpers that feed SDL events to Input the
+// way the window does before each frame.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/input/DrivingControls.h"
+#include "platform/input/Input.h"
+
+namespace inputtest {
+
+using namespace platform;
+
+class InputTest : public ::testing::Test {
+protected:
+    static constexpr float kDt = 1.f / 60.f;
+    static constexpr float kW = 1000.f, kH = 500.f;
+
+    void SetUp() override {
+        Screen::Set(static_cast<int>(kW), static_cast<int>(kH));
+        controls();  // attached before the first frame, as the car does it
+    }
+
+    Input& in() { return Input::Get(); }
+    DrivingControls& controls() { return DrivingControls::Get(); }
+    const DrivingInput& now() { return controls().Current(); }
+
+    void Frame(int n = 1) { world.Step(n, kDt); }
+
+    void Key(SDL_Scancode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = k;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        in().HandleEvent(e);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, Vec2 px) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = px.x / kW;
+        e.tfinger.y = px.y / kH;
+        in().HandleEvent(e);
+    }
+    void FingerDown(SDL_FingerID id, Vec2 px) { Finger(SDL_FINGERDOWN, id, px); }
+    void FingerMove(SDL_FingerID id, Vec2 px) { Finger(SDL_FINGERMOTION, id, px); }
+    void FingerUp(SDL_FingerID id, Vec2 px) { Finger(SDL_FINGERUP, id, px); }
+    void Accel(Vec3 a) {
+        SDL_Event e{};
+        e.type = SDL_SENSORUPDATE;
+        e.sensor.which = 12345;
+        e.sensor.data[0] = a.x;
+        e.sensor.data[1] = a.y;
+        e.sensor.data[2] = a.z;
+        in().HandleEvent(e);
+    }
+    // Gravity as the accelerometer reads it with a landscape device rolled
+    // `deg` degrees clockwise.
+    static Vec3 Rolled(float deg) {
+        const float r = glm::radians(deg);
+        return {9.81f * std::cos(r), 9.81f * std::sin(r), 0.f};
+    }
+
+    World world;
+};
+
+}  // namespace inputtest

@@ -1,0 +1,101 @@
+// Raw device state: edges last one frame, touches follow their fingers, and
+// nothing stays held once its device lets go or the window loses focus.
+#include "InputFixture.h"
+
+namespace inputtest {
+
+TEST_F(InputTest, KeyEdgesLastOneFrameAndHoldStaysUntilReleased) {
+    Key(SDL_SCANCODE_W, true);
+    EXPECT_TRUE(in().GetKeyDown(SDL_SCANCODE_W));
+    EXPECT_TRUE(in().GetKey(SDL_SCANCODE_W));
+    Frame();
+    EXPECT_FALSE(in().GetKeyDown(SDL_SCANCODE_W));
+    EXPECT_TRUE(in().GetKey(SDL_SCANCODE_W));
+    Key(SDL_SCANCODE_W, true);  // auto-repeat is no new press
+    EXPECT_FALSE(in().GetKeyDown(SDL_SCANCODE_W));
+    Key(SDL_SCANCODE_W, false);
+    EXPECT_TRUE(in().GetKeyUp(SDL_SCANCODE_W));
+    EXPECT_FALSE(in().GetKey(SDL_SCANCODE_W));
+    Frame();
+    EXPECT_FALSE(in().GetKeyUp(SDL_SCANCODE_W));
+}
+
+TEST_F(InputTest, TapWithinOneFrameStillCountsAsPressed) {
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(SDL_SCANCODE_ESCAPE, false);
+    Frame();  // controls read during the frame, edges cleared at its end
+    EXPECT_TRUE(now().pause);
+    Frame();
+    EXPECT_FALSE(now().pause);
+}
+
+TEST_F(InputTest, FocusLossReleasesHeldKeysAndTouches) {
+    Key(SDL_SCANCODE_D, true);
+    FingerDown(1, {100, 100});
+    Frame();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    in().HandleEvent(e);
+    EXPECT_FALSE(in().GetKey(SDL_SCANCODE_D));
+    EXPECT_TRUE(in().GetKeyUp(SDL_SCANCODE_D));
+    Frame();
+    EXPECT_EQ(in().touchCount(), 0);
+}
+
+TEST_F(InputTest, TouchesFollowFingersAndLeaveTheFrameAfterLifting) {
+    FingerDown(7, {100, 50});
+    FingerDown(9, {900, 400});
+    ASSERT_EQ(in().touchCount(), 2);
+    EXPECT_TRUE(in().FindTouch(7)->began);
+    Frame();
+    EXPECT_FALSE(in().FindTouch(7)->began);
+    FingerMove(7, {150, 60});
+    EXPECT_EQ(in().FindTouch(7)->position, Vec2(150, 60));
+    EXPECT_EQ(in().FindTouch(7)->startPosition, Vec2(100, 50));
+    FingerUp(9, {910, 410});
+    EXPECT_TRUE(in().FindTouch(9)->ended);  // still seen this frame
+    Frame();
+    EXPECT_EQ(in().touchCount(), 1);
+    EXPECT_EQ(in().FindTouch(9), nullptr);
+}
+
+TEST_F(InputTest, MouseStandsInForATouchButSyntheticMouseFromFingersDoesNot) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 300;
+    e.button.y = 200;
+    in().HandleEvent(e);
+    ASSERT_NE(in().FindTouch(Input::kMouseTouchId), nullptr);
+    EXPECT_TRUE(in().GetMouseButtonDown(SDL_BUTTON_LEFT));
+    e.type = SDL_MOUSEBUTTONUP;
+    in().HandleEvent(e);
+    Frame();
+    EXPECT_EQ(in().touchCount(), 0);
+
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    in().HandleEvent(e);
+    EXPECT_EQ(in().touchCount(), 0);
+}
+
+TEST(InputWorld, ANewWorldStartsWithNothingHeld) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_W;
+    {
+        World first;
+        DrivingControls::Get();
+        Input::Get().HandleEvent(e);
+        first.Step(1);
+        EXPECT_EQ(DrivingControls::Get().Current().throttle, 1.f);
+    }
+    World second;
+    DrivingControls::Get();
+    EXPECT_FALSE(Input::Get().GetKey(SDL_SCANCODE_W));
+    second.Step(1);
+    EXPECT_EQ(DrivingControls::Get().Current().throttle, 0.f);
+}
+
+}  // namespace inputtest

@@ -1,0 +1,155 @@
+// Tilt reads the roll of the device however the screen sits on it; game
+// controllers come and go while the game runs and rest inside a dead zone.
+#include "InputFixture.h"
+
+namespace inputtest {
+
+TEST_F(InputTest, TiltReadsTheSameRollInEveryScreenOrientation) {
+    // The accelerometer reading (device axes, about +g along the side that
+    // points up) of a device turned 10 degrees clockwise.
+    const float g = 9.81f, c = g * std::cos(glm::radians(10.f)), s = g * std::sin(glm::radians(10.f));
+    struct Case {
+        SDL_DisplayOrientation orientation;
+        Vec3 reading;
+    };
+    const Case cases[] = {
+        {SDL_ORIENTATION_LANDSCAPE, {c, s, 0}},          // right side of the portrait device up
+        {SDL_ORIENTATION_LANDSCAPE_FLIPPED, {-c, -s, 0}},  // left side up
+        {SDL_ORIENTATION_PORTRAIT, {-s, c, 0}},
+        {SDL_ORIENTATION_PORTRAIT_FLIPPED, {s, -c, 0}},
+        {SDL_ORIENTATION_LANDSCAPE, Vec3(c, s, 0) * 0.6f + Vec3(0, 0, 0.8f * g)},  // screen tipped back
+    };
+    ControlTuning t;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.orientation);
+        TiltSteering tilt;
+        tilt.SetOrientation(k.orientation);
+        Accel(k.reading);
+        const float steer = tilt.Update(in(), kDt, t);
+        EXPECT_NEAR(tilt.roll(), 10.f, 0.01f);
+        EXPECT_NEAR(steer, (10.f - t.tiltDeadZone) / (t.tiltMaxAngle - t.tiltDeadZone), 1e-3f);
+    }
+}
+
+TEST_F(InputTest, TiltHeldFlatOrAtTheCalibratedRestDoesNotSteer) {
+    ControlTuning t;
+    TiltSteering tilt;
+    Accel({0.3f, 0.2f, 9.8f});  // lying on a table
+    EXPECT_EQ(tilt.Update(in(), kDt, t), 0.f);
+
+    tilt.Reset();
+    Accel(Rolled(12));  // the player's natural grip
+    tilt.Update(in(), kDt, t);
+    tilt.Calibrate();
+    EXPECT_EQ(tilt.Update(in(), kDt, t), 0.f);
+    Accel(Rolled(12 + 14));
+    for (int i = 0; i < 60; ++i) tilt.Update(in(), kDt, t);
+    EXPECT_NEAR(tilt.Update(in(), kDt, t), (14.f - t.tiltDeadZone) / (t.tiltMaxAngle - t.tiltDeadZone), 1e-3f);
+}
+
+// A virtual controller through SDL itself, so hot-plug runs the real path.
+class GamepadTest : public InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) GTEST_SKIP() << SDL_GetError();
+        inited = true;
+        in().gamepadConnected.Connect([this](int) { ++connected; });
+        in().gamepadDisconnected.Connect([this](int) { ++disconnected; });
+    }
+    void TearDown() override {
+        if (device >= 0) SDL_JoystickDetachVirtual(device);
+        Pump();
+        in().gamepadConnected.DisconnectAll();
+        in().gamepadDisconnected.DisconnectAll();
+        if (inited) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    }
+    bool Plug() {
+        SDL_VirtualJoystickDesc d;
+        SDL_zero(d);
+        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        d.naxes = SDL_CONTROLLER_AXIS_MAX;
+        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        device = SDL_JoystickAttachVirtualEx(&d);
+        Pump();
+        return device >= 0 && in().gamepadCount() == 1;
+    }
+    void Unplug() {
+        SDL_JoystickDetachVirtual(device);
+        device = -1;
+        Pump();
+    }
+    SDL_Joystick* joystick() {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickIsVirtual(i)) return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+        return nullptr;
+    }
+    void Axis(SDL_GameControllerAxis a, float v) {
+        // SDL maps a virtual pad's full axis range onto a trigger's 0..1.
+        const bool trigger = a == SDL_CONTROLLER_AXIS_TRIGGERLEFT || a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        const float raw = trigger ? v * 65535.f - 32768.f : v * 32767.f;
+        SDL_JoystickSetVirtualAxis(joystick(), a, static_cast<Sint16>(raw));
+        Pump();
+    }
+    void Button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick(), b, down ? 1 : 0);
+        Pump();
+    }
+    void Pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) in().HandleEvent(e);
+    }
+
+    bool inited = false;
+    int device = -1;
+    int connected = 0, disconnected = 0;
+};
+
+TEST_F(GamepadTest, PluggedInControllerDrivesAndUnpluggingLeavesNothingHeld) {
+    ASSERT_TRUE(Plug());
+    EXPECT_EQ(connected, 1);
+
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, 0.575f);
+    Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.f);
+    Button(SDL_CONTROLLER_BUTTON_A, true);
+    Frame();
+    EXPECT_NEAR(now().steer, 0.5f, 0.01f);  // (0.575 - 0.15) / 0.85
+    EXPECT_NEAR(now().throttle, 1.f, 1e-3f);
+    EXPECT_TRUE(now().handbrake);
+
+    Unplug();
+    EXPECT_EQ(disconnected, 1);
+    EXPECT_EQ(in().gamepadCount(), 0);
+    Frame();
+    EXPECT_EQ(now().steer, 0.f);
+    EXPECT_EQ(now().throttle, 0.f);
+    EXPECT_FALSE(now().handbrake);
+}
+
+TEST_F(GamepadTest, RestingStickAndTriggersInsideTheDeadZoneDoNothing) {
+    ASSERT_TRUE(Plug());
+    const float stickRest[] = {0.1f, -0.14f, 0.05f};
+    for (float v : stickRest) {
+        Axis(SDL_CONTROLLER_AXIS_LEFTX, v);
+        Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.04f);
+        Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.03f);
+        Frame();
+        EXPECT_EQ(now().steer, 0.f) << v;
+        EXPECT_EQ(now().throttle, 0.f);
+        EXPECT_EQ(now().brake, 0.f);
+    }
+    // A resting stick does not cancel the keyboard either.
+    Key(SDL_SCANCODE_D, true);
+    Frame(30);
+    EXPECT_FLOAT_EQ(now().steer, 1.f);
+    Key(SDL_SCANCODE_D, false);
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, -1.f);
+    Frame();
+    EXPECT_FLOAT_EQ(now().steer, -1.f);
+    controls().SetSteeringSensitivity(0.5f);
+    Frame();
+    EXPECT_FLOAT_EQ(now().steer, -0.5f);
+}
+
+}  // namespace inputtest
