@@ -9,20 +9,6 @@
 
 namespace platform {
 
-Bounds Bounds::Transformed(const Mat4& m) const {
-    Bounds out;
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 c((i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z);
-        const Vec3 w = Vec3(m * Vec4(c, 1.f));
-        if (i == 0) {
-            out.min = out.max = w;
-        } else {
-            out.Encapsulate(w);
-        }
-    }
-    return out;
-}
-
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices) {
     Set(std::move(vertices), std::move(indices));
 }
@@ -43,7 +29,7 @@ void Mesh::Set(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std:
     bounds_ = Bounds{};
     for (size_t i = 0; i < vertices_.size(); ++i) {
         if (i == 0)
-            bounds_.min = bounds_.max = vertices_[i].position;
+            bounds_ = Bounds(vertices_[i].position, Vec3(0.f));
         else
             bounds_.Encapsulate(vertices_[i].position);
     }

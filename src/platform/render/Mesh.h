@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Bounds.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -16,18 +17,6 @@ struct Vertex {
     Vec2 uv;
 };
 
-struct Bounds {
-    Vec3 min{0.f};
-    Vec3 max{0.f};
-    Vec3 center() const { return (min + max) * 0.5f; }
-    Vec3 size() const { return max - min; }
-    void Encapsulate(const Vec3& p) {
-        min = glm::min(min, p);
-        max = glm::max(max, p);
-    }
-    // The axis-aligned box around this one after `m`.
-    Bounds Transformed(const Mat4& m) const;
-};
 
 class Mesh {
 public:

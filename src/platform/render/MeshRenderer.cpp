@@ -43,7 +43,7 @@ void MeshRenderer::SetColor(const Color& c, size_t index) { material(index).colo
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh_) {
         const Vec3 p = transform().position();
-        return Bounds{p, p};
+        return Bounds(p, Vec3(0.f));
     }
     return mesh_->bounds().Transformed(transform().localToWorld());
 }
