@@ -1,0 +1,49 @@
+#include "game/flow/InitGame.h"
+
+#include "game/flow/LevelLoader.h"
+#include "platform/content/FieldVisitor.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tween.h"
+
+namespace game {
+
+TARMAQ_REGISTER_COMPONENT(game::InitGame);
+
+std::function<void()>& InitGame::AppOpenAdRequest() {
+    static std::function<void()> request;
+    return request;
+}
+
+void InitGame::OnStart() { StartRoutine(Boot()); }
+
+platform::Routine InitGame::Boot() {
+    gameObject().SetActive(true);
+    co_await platform::NextFrame();
+
+    StartRoutine(AppOpenTimer());
+
+    load_ = platform::SceneManager::LoadSceneAsync(GAME_SCENE);
+    LevelLoader::SetCurrentScene(GAME_SCENE);
+    load_->allowSceneActivation = false;
+
+    platform::Ref<InitGame> self(this);
+    platform::Tweens::To(bar_, kBarEnd, openAdsShouldShowTime, [self](float v) { if (self) self->SetBar(v); })
+        .SetTarget(this)
+        .OnComplete([op = load_] { op->allowSceneActivation = true; });
+}
+
+platform::Routine InitGame::AppOpenTimer() {
+    co_await platform::Wait(kAppOpenAdAt);
+    if (auto& request = AppOpenAdRequest()) request();
+}
+
+void InitGame::SetBar(float value) { bar_ = value; }
+
+void InitGame::Reflect(platform::FieldVisitor& v) {
+    v.Field("loadingBar", loadingBar);
+    v.Field("landcapePic", landcapePic);
+    v.Field("openAdsShouldShowTime", openAdsShouldShowTime);
+}
+
+}  // namespace game
