@@ -1,0 +1,71 @@
+#include "platform/sdk/Services.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/sdk/AppLifecycle.h"
+#include "platform/sdk/DesktopPlugins.h"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<Services>& Instance() {
+    // The stand-ins listen to the app lifecycle until they go, so its signal
+    // must outlive them.
+    AppLifecycle::paused();
+    static std::unique_ptr<Services> instance;
+    return instance;
+}
+
+ServiceContext Context(ServiceSettings& s, ServiceTimers& t, MainThreadQueue& q) { return {s, t, q}; }
+
+}  // namespace
+
+Services::Services(ServiceSettings& settings)
+    : settings_(settings),
+      prefs_(std::make_shared<NativePreferences>(NativePreferences::DefaultFile())),
+      mediation_(Context(settings_, timers_, queue_)),
+      appOpen_(Context(settings_, timers_, queue_)),
+      consent_(Context(settings_, timers_, queue_), prefs_),
+      attribution_(Context(settings_, timers_, queue_), LocalAttributionSdk::DefaultFile()),
+      analytics_(Context(settings_, timers_, queue_), LocalAnalyticsSdk::DefaultFile()),
+      social_(Context(settings_, timers_, queue_)) {
+    InstallDesktopPlugins(plugins_, prefs_, settings_.androidPlugin);
+}
+
+Services::~Services() {
+    analytics_.Join();
+    if (World* w = World::TryCurrent(); w && w->serial() == attachedWorld_) w->RemoveSystem(&pump_);
+}
+
+Services& Services::Get() {
+    auto& instance = Instance();
+    if (!instance) instance = std::make_unique<Services>(ServiceSettings::Current());
+    instance->Attach();
+    return *instance;
+}
+
+void Services::Reset() {
+    auto& instance = Instance();
+    instance.reset();
+}
+
+void Services::Attach() {
+    World* w = World::TryCurrent();
+    if (!w || w->serial() == attachedWorld_) return;
+    w->AddSystem(&pump_);
+    attachedWorld_ = w->serial();
+}
+
+void Services::FramePump::OnInput() { services_.Pump(Time::unscaledDeltaTime()); }
+
+void Services::Pump(double realSeconds) {
+    timers_.Advance(realSeconds);
+    queue_.Drain();
+}
+
+bool Services::OverlayActive() const {
+    return mediation_.FullScreen().has_value() || appOpen_.FullScreen().has_value() || consent_.FormShowing();
+}
+
+}  // namespace platform
