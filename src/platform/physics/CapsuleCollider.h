@@ -23,7 +23,6 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const override;
     Bounds LocalBounds() const override;
-    Quat ShapeRotation() const override;
     Bounds WorldBounds(const Mat4& localToWorld) const override;
 
 private:

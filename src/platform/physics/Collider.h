@@ -66,6 +66,10 @@ protected:
     virtual Bounds WorldBounds(const Mat4& localToWorld) const;
     // A field that shapes the collider changed: rebuild before the next step.
     void MarkShapeDirty();
+    // Takes the collider out of the simulation (trigger exits included) and
+    // returns the world it was in, for JoinSimulation; null when it was out.
+    PhysicsWorld* LeaveSimulation();
+    void JoinSimulation(PhysicsWorld* w);
 
 private:
     friend class PhysicsWorld;
@@ -89,6 +93,7 @@ private:
     bool dirty_ = true;
     bool inDirtyList_ = false;
     bool objectInWorld_ = false;
+    int layer_ = -1;  // the layer its filter was made for
 };
 
 }  // namespace platform

@@ -40,7 +40,7 @@ struct Collision {
 
     const ContactPoint& GetContact(int i) const { return contacts[static_cast<size_t>(i)]; }
     Transform* transform() const;
-    // The other body's mass; 0 when it is static or kinematic.
+    // The other body's mass; 0 when the other collider is static.
     float otherMass() const;
     bool otherHasBody() const { return rigidbody != nullptr; }
     int otherLayer() const;

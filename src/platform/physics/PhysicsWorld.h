@@ -103,7 +103,10 @@ private:
         Vec3 impulseOnA{0.f};
         int count = 0;
         std::array<ContactPoint, Collision::kMaxContacts> points{};  // seen from a
+        Vec3 relativeVelocity{0.f};                                  // a's minus b's
+        uint64_t bodyA = 0, bodyB = 0;                               // Rigidbody handles, 0: static
         bool trigger = false;
+        bool strong = false;  // touching or pushing this step, not just near
     };
     enum class EventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
     struct Event {
@@ -127,15 +130,19 @@ private:
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb);
     void DetachSolid(Collider* c, bool rebuildNow);
-    void PushPoses();
+    void SyncPoses();
+    void PreStep(float dt);
     void PullPoses();
     void CollectPairs();
     void EndTriggerPairs(Collider* c);
     void DropContactPairs(Collider* c);
     void Deliver(const Event& e);
-    void ApplyFilter(btCollisionObject* o, int layer);
+    void SendTrigger(EventKind kind, uint64_t self, uint64_t other);
+    void SendTriggerTo(Handle go, EventKind kind, uint64_t other);
+    void SendCollision(const ContactRecord& r, bool asA);
+    Collider* ColliderOf(const btCollisionObject* o, int index) const;
+    Rigidbody* FindAttached(const Collider* c) const;
     void RefreshAllFilters();
-    bool PairCollides(const btCollisionObject* a, const btCollisionObject* b) const;
 
     std::unique_ptr<Bullet> bt_;
     btDiscreteDynamicsWorld* world_ = nullptr;  // owned by bt_

@@ -142,6 +142,7 @@ private:
     bool dirty_ = true;
     bool inDirtyList_ = false;
     bool inWorld_ = false;
+    int layer_ = -1;
 };
 
 }  // namespace platform
