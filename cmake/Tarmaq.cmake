@@ -16,6 +16,9 @@ function(tarmaq_options target)
     TARMAQ_FONT_FILE="${TARMAQ_FONT_FILE}"
     TARMAQ_FONT_BOLD_FILE="${TARMAQ_FONT_BOLD_FILE}"
     GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+  # Keep every folder library a program links, even one whose symbols it
+  # never names: loading it is what registers its component types.
+  target_link_options(${target} PRIVATE -Wl,--no-as-needed)
   if(TARMAQ_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
