@@ -1,0 +1,348 @@
+#include "platform/traffic/TrafficNetwork.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/traffic/LaneFollower.h"
+
+namespace platform {
+
+namespace {
+std::shared_ptr<TrafficNetwork> g_current;
+uint64_t g_serial = 0;
+
+float HorizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+// Where lane `a` meets the straight start of lane `b` (both continued as
+// lines if need be), the car cuts the corner with a curve of about `radius`.
+LaneConnector MakeConnector(const std::vector<Vec3>& a, float aLength, const std::vector<Vec3>& b,
+                            float bFirstSegment, float radius) {
+    LaneConnector c;
+    const size_t n = a.size();
+    const Vec3 p = a[n - 1], q = b[0];
+    const Vec3 dA = glm::normalize(p - a[n - 2]);
+    const Vec3 dB = glm::normalize(b[1] - q);
+    const float lastSegment = glm::distance(p, a[n - 2]);
+    c.exit = aLength;
+    c.entry = 0.f;
+    Vec2 da(dA.x, dA.z), db(dB.x, dB.z);
+    if (glm::length(da) > 1e-4f && glm::length(db) > 1e-4f) {
+        da = glm::normalize(da);
+        db = glm::normalize(db);
+        const float cross = da.x * db.y - da.y * db.x;
+        if (std::abs(cross) > 0.2f) {
+            const Vec2 r(q.x - p.x, q.z - p.z);
+            const float t = (r.x * db.y - r.y * db.x) / cross;  // meeting point past a's end
+            const float u = (r.x * da.y - r.y * da.x) / cross;  // meeting point along b
+            float rad = std::min({radius, t + lastSegment, bFirstSegment - u});
+            if (rad >= std::max({t, -u, 0.5f})) {
+                c.exit = aLength + t - rad;
+                c.entry = u + rad;
+            }
+        }
+    }
+    c.c0 = p + dA * (c.exit - aLength);
+    c.c3 = q + dB * c.entry;
+    const float chord = glm::distance(c.c0, c.c3);
+    const float handle = chord * 0.4f;
+    c.c1 = c.c0 + dA * handle;
+    c.c2 = c.c3 - dB * handle;
+    c.length = chord < 0.05f ? 0.f
+                             : 0.5f * (chord + glm::distance(c.c0, c.c1) + glm::distance(c.c1, c.c2) +
+                                       glm::distance(c.c2, c.c3));
+    const float cosTurn = glm::clamp(glm::dot(dA, dB), -1.f, 1.f);
+    c.bend = 1.f - cosTurn;
+    return c;
+}
+
+int Root(std::vector<int>& parent, int i) {
+    while (parent[static_cast<size_t>(i)] != i) {
+        parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+        i = parent[static_cast<size_t>(i)];
+    }
+    return i;
+}
+}  // namespace
+
+std::shared_ptr<TrafficNetwork> TrafficNetwork::Current() {
+    World* w = World::TryCurrent();
+    const uint64_t serial = w ? w->serial() : 0;
+    if (!g_current || g_serial != serial) {
+        g_current = std::make_shared<TrafficNetwork>();
+        g_serial = serial;
+        g_current->serial_ = serial;
+    }
+    return g_current;
+}
+
+void TrafficNetwork::Add(LaneContainer* c) {
+    if (std::find(containers_.begin(), containers_.end(), c) == containers_.end()) containers_.push_back(c);
+    dirty_ = true;
+}
+
+void TrafficNetwork::Remove(LaneContainer* c) {
+    std::erase(containers_, c);
+    DropFollowersOn(c, 0);
+    dirty_ = true;
+}
+
+void TrafficNetwork::Changed(LaneContainer* c) {
+    DropFollowersOn(c, c->laneCount());
+    dirty_ = true;
+}
+
+void TrafficNetwork::DropFollowersOn(LaneContainer* c, int fromLane) {
+    for (size_t i = 0; i < followers_.size();) {
+        LaneFollower* f = followers_[i];
+        const LaneRef cur = f->lane();
+        if (cur.container == c && (cur.lane >= fromLane || !c->Valid(cur.lane))) {
+            f->LaneLost();  // may take it out of followers_
+            if (i < followers_.size() && followers_[i] == f) ++i;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void TrafficNetwork::Add(LaneFollower* f) {
+    if (std::find(followers_.begin(), followers_.end(), f) == followers_.end()) followers_.push_back(f);
+}
+
+void TrafficNetwork::Remove(LaneFollower* f) {
+    auto it = std::find(followers_.begin(), followers_.end(), f);
+    if (it == followers_.end()) return;
+    *it = followers_.back();
+    followers_.pop_back();
+}
+
+int TrafficNetwork::laneCount() {
+    EnsureBuilt();
+    return static_cast<int>(lanes_.size());
+}
+
+int TrafficNetwork::junctionCount() {
+    EnsureBuilt();
+    return static_cast<int>(junctions_.size());
+}
+
+const std::vector<LaneRef>& TrafficNetwork::lanes() {
+    EnsureBuilt();
+    return lanes_;
+}
+
+int TrafficNetwork::JunctionAtEnd(const LaneRef& lane) {
+    EnsureBuilt();
+    if (!lane || !lane.container->Valid(lane.lane)) return -1;
+    return lane.container->runtime(lane.lane).endJunction;
+}
+
+const std::vector<LaneRef>& TrafficNetwork::Links(const LaneRef& lane) {
+    EnsureBuilt();
+    return lane.container->runtime(lane.lane).links;
+}
+
+void TrafficNetwork::Build() {
+    dirty_ = false;
+    lanes_.clear();
+    cumulative_.clear();
+    float total = 0.f;
+    for (LaneContainer* c : containers_) {
+        for (int l = 0; l < c->laneCount(); ++l) {
+            auto& r = c->runtime(l);
+            r.links.clear();
+            r.connectors.clear();
+            r.stopAt = r.length;
+            r.endJunction = -1;
+            r.global = -1;
+            if (!r.valid) continue;
+            r.global = static_cast<int>(lanes_.size());
+            lanes_.push_back({c, l});
+            total += r.length;
+            cumulative_.push_back(total);
+        }
+    }
+
+    auto registered = [this](LaneContainer* c) {
+        return std::find(containers_.begin(), containers_.end(), c) != containers_.end();
+    };
+    for (const LaneRef& ref : lanes_) {
+        LaneContainer* c = ref.container;
+        auto& r = c->runtime(ref.lane);
+        const Lane& authored = c->lanes[static_cast<size_t>(ref.lane)];
+        for (size_t k = 0; k < authored.next.size(); ++k) {
+            const LaneLink& link = authored.next[k];
+            const bool elsewhere = link.container.GetHandle().index != 0;
+            if (elsewhere && !link.container) continue;  // that container is gone (a scene unloading)
+            LaneContainer* target = elsewhere ? link.container.Get() : c;
+            if (!registered(target) || !target->Valid(link.lane)) {
+                Log::Error("LaneContainer '{}': lanes[{}].next[{}] leads to lane {} of '{}', which is not a usable lane",
+                           c->gameObject().name(), ref.lane, k, link.lane, target->gameObject().name());
+                continue;
+            }
+            r.links.push_back({target, link.lane});
+        }
+        if (!authored.next.empty() || c->autoLinkRadius <= 0.f) continue;
+        // The same road coming back (both of its ends near ours) is taken
+        // only at a dead end, where the car turns round.
+        const Vec3 end = r.world.back(), start = r.world.front();
+        const float radius = c->autoLinkRadius, backRadius = 2.f * c->autoLinkRadius;
+        LaneRef reverse;
+        for (const LaneRef& other : lanes_) {
+            if (other == ref) continue;
+            const auto& o = other.container->runtime(other.lane);
+            const float toStart = glm::distance(o.world.front(), end);
+            if (toStart > backRadius) continue;
+            if (glm::distance(o.world.back(), start) <= backRadius) {
+                reverse = other;
+                continue;
+            }
+            if (toStart <= radius) r.links.push_back(other);
+        }
+        if (r.links.empty() && reverse) r.links.push_back(reverse);
+    }
+
+    for (const LaneRef& ref : lanes_) {
+        auto& r = ref.container->runtime(ref.lane);
+        r.connectors.clear();
+        r.stopAt = r.length;
+        for (const LaneRef& to : r.links) {
+            const auto& n = to.container->runtime(to.lane);
+            r.connectors.push_back(MakeConnector(r.world, r.length, n.world, n.at[1], ref.container->turnRadius));
+            r.stopAt = std::min(r.stopAt, r.connectors.back().exit);
+        }
+    }
+
+    // Lane ends and the starts they lead to melt into intersections.
+    const int nodes = static_cast<int>(lanes_.size()) * 2;  // 2g: start of g, 2g+1: its end
+    scratch_.resize(static_cast<size_t>(nodes));
+    std::iota(scratch_.begin(), scratch_.end(), 0);
+    for (const LaneRef& ref : lanes_) {
+        const auto& r = ref.container->runtime(ref.lane);
+        for (const LaneRef& to : r.links) {
+            const int a = Root(scratch_, 2 * r.global + 1);
+            const int b = Root(scratch_, 2 * to.container->runtime(to.lane).global);
+            if (a != b) scratch_[static_cast<size_t>(a)] = b;
+        }
+    }
+    junctions_.clear();
+    std::vector<int> idOfRoot(static_cast<size_t>(nodes), -1);
+    std::vector<int> members;
+    for (const LaneRef& ref : lanes_) {
+        auto& r = ref.container->runtime(ref.lane);
+        if (r.links.empty()) continue;
+        const int root = Root(scratch_, 2 * r.global + 1);
+        int& id = idOfRoot[static_cast<size_t>(root)];
+        if (id < 0) {
+            id = static_cast<int>(junctions_.size());
+            junctions_.emplace_back();
+            members.push_back(0);
+        }
+        r.endJunction = id;
+        junctions_[static_cast<size_t>(id)].centre += r.world.back();
+        ++members[static_cast<size_t>(id)];
+    }
+    for (size_t j = 0; j < junctions_.size(); ++j) junctions_[j].centre /= static_cast<float>(members[j]);
+
+    for (LaneFollower* f : followers_) f->Relink();
+}
+
+std::optional<LaneHit> TrafficNetwork::Closest(const Vec3& position, float maxDistance) {
+    EnsureBuilt();
+    std::optional<LaneHit> best;
+    float bestDist = maxDistance;
+    for (const LaneRef& ref : lanes_) {
+        const auto& r = ref.container->runtime(ref.lane);
+        const Vec3 outside = glm::max(glm::max(r.lo - position, position - r.hi), Vec3(0.f));
+        if (glm::length(outside) > bestDist) continue;
+        float d;
+        const float along = ref.container->Project(ref.lane, position, &d);
+        if (d > bestDist) continue;
+        bestDist = d;
+        best = LaneHit{ref.container, ref.lane, -1, d, ref.container->PointAt(ref.lane, along), along};
+    }
+    if (best) {
+        const auto& pts = best->container->runtime(best->lane).world;
+        float nearest = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const float d = glm::distance(pts[i], position);
+            if (d < nearest) {
+                nearest = d;
+                best->waypoint = static_cast<int>(i);
+            }
+        }
+    }
+    return best;
+}
+
+std::optional<LaneHit> TrafficNetwork::RandomPointInRing(const Vec3& centre, float minRadius, float maxRadius,
+                                                         const Vec3& facing, int tries) {
+    EnsureBuilt();
+    if (lanes_.empty()) return std::nullopt;
+    const float total = cumulative_.back();
+    const bool preferAhead = glm::dot(facing, facing) > 1e-6f;
+    for (int t = 0; t < tries; ++t) {
+        const float pick = Random::Value() * total;
+        const size_t i = static_cast<size_t>(std::upper_bound(cumulative_.begin(), cumulative_.end(), pick) -
+                                             cumulative_.begin());
+        const LaneRef ref = lanes_[std::min(i, lanes_.size() - 1)];
+        const float before = i == 0 ? 0.f : cumulative_[i - 1];
+        const float along = glm::clamp(pick - before, 0.f, ref.container->Length(ref.lane));
+        const Vec3 p = ref.container->PointAt(ref.lane, along);
+        const float d = HorizontalDistance(p, centre);
+        if (d < minRadius || d > maxRadius) continue;
+        if (preferAhead && t < tries / 2 && glm::dot(p - centre, facing) < 0.f) continue;
+        return LaneHit{ref.container, ref.lane, -1, d, p, along};
+    }
+    return std::nullopt;
+}
+
+bool TrafficNetwork::IsFree(const LaneRef& lane, float along, float clearance) const {
+    if (!lane || !lane.container->Valid(lane.lane)) return false;
+    for (const LaneFollower* f : lane.container->Cars(lane.lane))
+        if (std::abs(f->along() - along) < clearance) return false;
+    return true;
+}
+
+bool TrafficNetwork::RequestJunction(int junction, LaneFollower* car, int fromLane) {
+    if (junction < 0 || junction >= static_cast<int>(junctions_.size())) return true;
+    Junction& j = junctions_[static_cast<size_t>(junction)];
+    const bool myTurn = j.queued == 0 || j.queue[0] == car;
+    if (myTurn && (j.occupants == 0 || j.entryLane == fromLane)) {
+        if (j.queued > 0) CancelJunctionRequest(junction, car);
+        ++j.occupants;
+        j.entryLane = fromLane;
+        return true;
+    }
+    for (int i = 0; i < j.queued; ++i)
+        if (j.queue[static_cast<size_t>(i)] == car) return false;
+    if (j.queued < kQueue) j.queue[static_cast<size_t>(j.queued++)] = car;
+    return false;
+}
+
+void TrafficNetwork::LeaveJunction(int junction, LaneFollower*) {
+    if (junction < 0 || junction >= static_cast<int>(junctions_.size())) return;
+    Junction& j = junctions_[static_cast<size_t>(junction)];
+    if (j.occupants > 0) --j.occupants;
+}
+
+void TrafficNetwork::CancelJunctionRequest(int junction, LaneFollower* car) {
+    if (junction < 0 || junction >= static_cast<int>(junctions_.size())) return;
+    Junction& j = junctions_[static_cast<size_t>(junction)];
+    int w = 0;
+    for (int i = 0; i < j.queued; ++i)
+        if (j.queue[static_cast<size_t>(i)] != car) j.queue[static_cast<size_t>(w++)] = j.queue[static_cast<size_t>(i)];
+    for (int i = w; i < j.queued; ++i) j.queue[static_cast<size_t>(i)] = nullptr;
+    j.queued = w;
+}
+
+int TrafficNetwork::JunctionOccupants(int junction) const {
+    if (junction < 0 || junction >= static_cast<int>(junctions_.size())) return 0;
+    return junctions_[static_cast<size_t>(junction)].occupants;
+}
+
+}  // namespace platform

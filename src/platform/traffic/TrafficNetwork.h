@@ -1,0 +1,108 @@
+#pragma once
+// Every enabled lane container of the current World, the intersections
+// between their lanes, the followers driving them and the player they make
+// way for. Links and intersections are worked out again lazily whenever a
+// container comes or goes.
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/traffic/LaneContainer.h"
+
+namespace platform {
+
+class LaneFollower;
+class Transform;
+
+struct LaneHit {
+    LaneContainer* container = nullptr;
+    int lane = -1;
+    int waypoint = -1;  // the lane's waypoint nearest to the query position
+    float distance = 0.f;  // from the query position to the lane
+    Vec3 point{0.f};       // nearest point on the lane
+    float along = 0.f;     // distance of that point along the lane
+};
+
+class TrafficNetwork {
+public:
+    // The network of World::Current(), made afresh for each new World.
+    // Containers and followers keep the one they joined.
+    static std::shared_ptr<TrafficNetwork> Current();
+
+    // The lane passing nearest to `position` within `maxDistance`; nothing
+    // when no lane comes that close.
+    std::optional<LaneHit> Closest(const Vec3& position, float maxDistance);
+
+    // A random point on some lane whose horizontal distance from `centre`
+    // lies in [minRadius, maxRadius]; points ahead of `facing` (when it is
+    // not zero) are tried first. Nothing after `tries` misses.
+    std::optional<LaneHit> RandomPointInRing(const Vec3& centre, float minRadius, float maxRadius,
+                                             const Vec3& facing, int tries = 24);
+    // No car on the lane within `clearance` metres of `along`.
+    bool IsFree(const LaneRef& lane, float along, float clearance) const;
+
+    // The player's car: spawning happens around it and traffic keeps clear of it.
+    void SetPlayer(Transform* player) { player_ = Ref<Transform>(player); }
+    Transform* Player() const { return player_.Get(); }
+    float playerRadius = 2.2f;
+
+    int containerCount() const { return static_cast<int>(containers_.size()); }
+    int laneCount();
+    int junctionCount();
+    int followerCount() const { return static_cast<int>(followers_.size()); }
+    const std::vector<LaneFollower*>& followers() const { return followers_; }
+    const std::vector<LaneContainer*>& containers() const { return containers_; }
+    // The lane table (index: a lane's global index) and total driving length.
+    const std::vector<LaneRef>& lanes();
+    // Which intersection a lane ends in (-1: it ends nowhere).
+    int JunctionAtEnd(const LaneRef& lane);
+    // Links of a lane after auto-linking.
+    const std::vector<LaneRef>& Links(const LaneRef& lane);
+
+    // Brings links and intersections up to date if something changed.
+    void EnsureBuilt() {
+        if (dirty_) Build();
+    }
+
+    // Intersection reservations (followers use these). A car may enter when
+    // nobody is inside, or right behind a car from its own lane while nobody
+    // else is queueing; others queue in arrival order.
+    bool RequestJunction(int junction, LaneFollower* car, int fromLane);
+    void LeaveJunction(int junction, LaneFollower* car);
+    void CancelJunctionRequest(int junction, LaneFollower* car);
+    int JunctionOccupants(int junction) const;
+
+    // Membership (called by the components themselves).
+    void Add(LaneContainer* c);
+    void Remove(LaneContainer* c);
+    void Changed(LaneContainer* c);
+    void Add(LaneFollower* f);
+    void Remove(LaneFollower* f);
+
+private:
+    static constexpr int kQueue = 8;
+    struct Junction {
+        Vec3 centre{0.f};
+        int occupants = 0;
+        int entryLane = -1;
+        int queued = 0;
+        std::array<LaneFollower*, kQueue> queue{};
+    };
+    void Build();
+    void DropFollowersOn(LaneContainer* c, int fromLane);
+
+    std::vector<LaneContainer*> containers_;
+    std::vector<LaneFollower*> followers_;
+    std::vector<LaneRef> lanes_;
+    std::vector<float> cumulative_;  // lane lengths summed, for uniform sampling
+    std::vector<Junction> junctions_;
+    std::vector<int> scratch_;
+    Ref<Transform> player_;
+    bool dirty_ = true;
+    uint64_t serial_ = 0;
+};
+
+}  // namespace platform
