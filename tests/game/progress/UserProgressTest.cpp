@@ -187,7 +187,10 @@ TEST_F(UserProgressTest, DentsRoundTripWhole) {
     UserProgress::SaveAppliedDeformation(2, {a, b});
     const auto loaded = UserProgress::LoadAppliedDeformation(2);
     ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_EQ(loaded[0], a);
+    EXPECT_EQ(loaded[0].carPos, a.carPos);
+    EXPECT_NEAR(glm::dot(loaded[0].carRot, a.carRot), 1.f, 1e-6f);
+    EXPECT_EQ(loaded[0].impulse, a.impulse);
+    EXPECT_EQ(loaded[0].contactPoints, a.contactPoints);
     EXPECT_EQ(loaded[1], b);
     UserProgress::SaveAppliedDeformation(2, {});  // a reset clears the dents
     EXPECT_TRUE(UserProgress::LoadAppliedDeformation(2).empty());

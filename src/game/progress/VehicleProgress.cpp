@@ -1,0 +1,79 @@
+#include "game/progress/VehicleProgress.h"
+
+#include <algorithm>
+
+#include "game/catalogue/CarInforMonitor.h"
+#include "game/progress/UserProgress.h"
+#include "platform/core/Log.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleManager.h"
+
+namespace game {
+namespace {
+
+const int kOwner = 0;  // the hooks' owner tag, for disconnecting them
+
+bool IsPlayersCar(const platform::VehicleController& car) {
+    return car.spawnedAsPlayer() || platform::VehicleManager::Get().IsPlayer(&car);
+}
+
+[[maybe_unused]] const bool g_installed = [] {
+    VehicleProgress::Install();
+    return true;
+}();
+
+}  // namespace
+
+void VehicleProgress::Install() {
+    Uninstall();
+    auto& vm = platform::VehicleManager::Get();
+    vm.vehicleCreated.Connect([](platform::VehicleController& car) { OnVehicleCreated(car); }, &kOwner);
+    vm.vehicleEnabled.Connect([](platform::VehicleController& car) { OnVehicleEnabled(car); }, &kOwner);
+    vm.playerRegistered.Connect([](platform::VehicleController& car) { OnPlayerRegistered(car); }, &kOwner);
+}
+
+void VehicleProgress::Uninstall() {
+    auto& vm = platform::VehicleManager::Get();
+    vm.vehicleCreated.Disconnect(&kOwner);
+    vm.vehicleEnabled.Disconnect(&kOwner);
+    vm.playerRegistered.Disconnect(&kOwner);
+}
+
+void VehicleProgress::OnVehicleCreated(platform::VehicleController& car) {
+    // One count of charges for every car, kept in the save.
+    const int id = car.vehicleId;
+    car.SetNitroStore([id] { return UserProgress::GetNoSTimes(id); },
+                      [id](int n) { UserProgress::SetNoSTimes(id, n); });
+    // Only the player's car takes the bought step; the controller then makes
+    // every car's torque its authored torque plus its acceleration setting.
+    float acceleration = 0.f;
+    if (IsPlayersCar(car) && UserProgress::TryGetVehicleStat(id, UpgradeKind::Acceleration, acceleration))
+        car.SetAcceleration(acceleration);
+}
+
+void VehicleProgress::OnVehicleEnabled(platform::VehicleController& car) {
+    if (!IsPlayersCar(car)) return;
+    const int id = car.vehicleId;
+    float v = 0.f;
+    if (UserProgress::TryGetVehicleStat(id, UpgradeKind::Speed, v)) car.SetMaxSpeed(v);
+    if (UserProgress::TryGetVehicleStat(id, UpgradeKind::Handling, v)) car.SetTractionAssist(v / 100.f);
+    if (UserProgress::TryGetVehicleStat(id, UpgradeKind::Nitro, v)) car.SetNitroCapacity(v);
+}
+
+void VehicleProgress::OnPlayerRegistered(platform::VehicleController& car) {
+    // The loadout takes the catalogue entry by position: car n is entry n - 1.
+    const CarInforMonitor* catalogue = CarInforMonitor::Instance();
+    const int id = car.vehicleId;
+    if (!catalogue || id < 1 || id > static_cast<int>(catalogue->carInfos.size())) {
+        platform::Log::Error("Player car {} has no catalogue entry at position {}; its loadout is not applied", id,
+                             id - 1);
+        return;
+    }
+    const CarInfo& info = catalogue->carInfos[static_cast<size_t>(id - 1)];
+    float v = 0.f;
+    if (UserProgress::TryGetStepValue(info, UpgradeKind::Speed, v))
+        car.SetMaxSpeed(std::clamp(v, kMinTopSpeed, kMaxTopSpeed));
+    if (UserProgress::TryGetStepValue(info, UpgradeKind::Handling, v)) car.SetSteerAngle(v);
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// Where the saved progress joins every car's life in the vehicle package:
+// the player's bought upgrades on creation, on enabling and on registration
+// as the player's car, and the nitro-charge store. Installed when the game's
+// libraries load; Install() again after the vehicle hooks were reset.
+namespace platform {
+class VehicleController;
+}
+
+namespace game {
+
+class VehicleProgress {
+public:
+    static void Install();
+    static void Uninstall();
+
+    // The steps of each hook, callable on their own (tests, tools).
+    static void OnVehicleCreated(platform::VehicleController& car);
+    static void OnVehicleEnabled(platform::VehicleController& car);
+    static void OnPlayerRegistered(platform::VehicleController& car);
+
+    static constexpr float kMinTopSpeed = 10.f;
+    static constexpr float kMaxTopSpeed = 400.f;
+};
+
+}  // namespace game

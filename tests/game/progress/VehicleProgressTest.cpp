@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "game/progress/UserProgress.h"
+#include "game/progress/VehicleProgress.h"
+#include "game/support/GameTestSupport.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleManager.h"
+
+using namespace game;
+using platform::VehicleController;
+using platform::VehicleManager;
+
+namespace {
+
+// Car 1 of the shipped templates is authored with top speed 140, torque 420,
+// steering 30, traction assist 0.3 and nitro capacity 3; the test catalogue
+// gives car 1 speeds 100/120/140, accelerations 500/800, handlings 30/35/40
+// and nitros 1.5/2.
+class VehicleProgressTest : public test::ProgressTest {
+protected:
+    void SetUp() override {
+        test::ProgressTest::SetUp();
+        VehicleManager::Get().Reset();
+        VehicleProgress::Install();
+    }
+    void TearDown() override {
+        VehicleManager::Get().Reset();
+        VehicleProgress::Install();
+        test::ProgressTest::TearDown();
+    }
+    VehicleController* SpawnCar1(VehicleManager::SpawnMode mode) {
+        return VehicleManager::Get().SpawnById(1, {0.f, 1.f, 0.f}, platform::Quat(1.f, 0.f, 0.f, 0.f), mode);
+    }
+    platform::World world;
+};
+
+}  // namespace
+
+TEST_F(VehicleProgressTest, BoughtUpgradesReachTheSpawnedPlayerCar) {
+    UserProgress::SetVehicleUnlockedSpeed(1, 1);
+    UserProgress::SetVehicleUnlockedAcceleration(1, 1);
+    UserProgress::SetVehicleUnlockedHandling(1, 2);
+    UserProgress::SetVehicleUnlockedNitro(1, 1);
+    platform::LogCapture log;
+    VehicleController* car = SpawnCar1(VehicleManager::SpawnMode::Player);
+    ASSERT_NE(car, nullptr);
+    EXPECT_FALSE(log.Contains("catalogue"));
+    EXPECT_FALSE(log.Contains("step"));
+    EXPECT_FLOAT_EQ(car->maxSpeed(), 120.f);
+    EXPECT_FLOAT_EQ(car->acceleration(), 800.f);
+    EXPECT_FLOAT_EQ(car->maxEngineTorque(), 420.f + 800.f);
+    EXPECT_FLOAT_EQ(car->steerAngle(), 40.f);
+    EXPECT_FLOAT_EQ(car->tractionAssist(), 0.4f);
+    EXPECT_FLOAT_EQ(car->nitroCapacity(), 2.f);
+    EXPECT_TRUE(VehicleManager::Get().IsPlayer(car));
+}
+
+TEST_F(VehicleProgressTest, ACarOnDisplayKeepsItsAuthoredTuning) {
+    UserProgress::SetVehicleUnlockedSpeed(1, 2);
+    UserProgress::SetVehicleUnlockedAcceleration(1, 1);
+    VehicleController* car = SpawnCar1(VehicleManager::SpawnMode::Shown);
+    ASSERT_NE(car, nullptr);
+    EXPECT_FLOAT_EQ(car->maxSpeed(), 140.f);
+    EXPECT_FLOAT_EQ(car->maxEngineTorque(), 420.f);
+    EXPECT_FLOAT_EQ(car->steerAngle(), 30.f);
+    EXPECT_FLOAT_EQ(car->tractionAssist(), 0.3f);
+    EXPECT_FLOAT_EQ(car->nitroCapacity(), 3.f);
+}
+
+TEST_F(VehicleProgressTest, EnablingThePlayerCarAgainReadsTheStoreAgain) {
+    VehicleController* car = SpawnCar1(VehicleManager::SpawnMode::Player);
+    ASSERT_NE(car, nullptr);
+    EXPECT_FLOAT_EQ(car->maxSpeed(), 100.f);
+    UserProgress::SetVehicleUnlockedSpeed(1, 2);
+    UserProgress::SetVehicleUnlockedNitro(1, 1);
+    car->gameObject().SetActive(false);
+    car->gameObject().SetActive(true);
+    EXPECT_FLOAT_EQ(car->maxSpeed(), 140.f);
+    EXPECT_FLOAT_EQ(car->nitroCapacity(), 2.f);
+}
+
+TEST_F(VehicleProgressTest, RegistrationClampsTheTopSpeed) {
+    nlohmann::json doc = test::SmallCatalogue();
+    doc["carInfos"][0]["speeds"] = {{{"value", 900}}};
+    CarInforMonitor::SetInstance(test::CatalogueFrom(doc));
+    VehicleController* car = SpawnCar1(VehicleManager::SpawnMode::Player);
+    ASSERT_NE(car, nullptr);
+    EXPECT_FLOAT_EQ(car->maxSpeed(), 400.f);
+}
+
+TEST_F(VehicleProgressTest, MissingCatalogueEntryKeepsTheAuthoredTuning) {
+    CarInforMonitor::SetInstance(test::CatalogueFrom({{"type", "CarInforMonitor"}, {"carInfos", nlohmann::json::array()}}));
+    platform::LogCapture log;
+    VehicleController* car = SpawnCar1(VehicleManager::SpawnMode::Player);
+    ASSERT_NE(car, nullptr);
+    EXPECT_FLOAT_EQ(car->maxSpeed(), 140.f);
+    EXPECT_FLOAT_EQ(car->maxEngineTorque(), 420.f);
+    EXPECT_FLOAT_EQ(car->steerAngle(), 30.f);
+    EXPECT_TRUE(log.HasError("Player car 1 has no catalogue entry at position 0; its loadout is not applied"));
+    EXPECT_TRUE(log.HasError("Vehicle 1 is not in the catalogue; no speed value"));
+}
+
+TEST_F(VehicleProgressTest, NitroChargesAreTheSavedSharedCount) {
+    VehicleController* car = SpawnCar1(VehicleManager::SpawnMode::Player);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->NitroCount(), 2);
+    UserProgress::SetNoSTimes(5, 1);
+    EXPECT_EQ(car->NitroCount(), 1);
+    int reported = -1;
+    car->nitroCountChanged.Connect([&](int n) { reported = n; });
+    EXPECT_TRUE(car->UseNitro());
+    EXPECT_EQ(UserProgress::GetNoSTimes(1), 0);
+    EXPECT_EQ(reported, 0);
+    EXPECT_FLOAT_EQ(car->nitroTank(), 1.5f);  // filled to the bought capacity
+}
