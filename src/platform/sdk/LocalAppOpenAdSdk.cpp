@@ -92,14 +92,15 @@ private:
 };
 
 LocalAppOpenAdSdk::LocalAppOpenAdSdk(ServiceContext context) : ctx_(context), alive_(std::make_shared<int>(0)) {
-    lifecycle_ = AppLifecycle::paused().Connect([this](bool paused) {
+    // Left connected when the SDK goes; the token tells the handler so.
+    AppLifecycle::paused().Connect([this, alive = std::weak_ptr<int>(alive_)](bool paused) {
+        if (alive.expired()) return;
         const AppState state = paused ? AppState::Background : AppState::Foreground;
         Raise([this, state] { appStateChanged.Emit(state); });
     });
 }
 
 LocalAppOpenAdSdk::~LocalAppOpenAdSdk() {
-    AppLifecycle::paused().Disconnect(lifecycle_);
     for (ServiceTimerId id : pendingLoads_) ctx_.timers.Cancel(id);
     ctx_.timers.Cancel(autoCloseTimer_);
 }

@@ -57,7 +57,6 @@ private:
     double shownAt_ = 0.0;
     ServiceTimerId autoCloseTimer_ = 0;
     std::vector<ServiceTimerId> pendingLoads_;
-    Connection lifecycle_ = 0;
     // Ads outlive the SDK in their holders' hands; this tells them it is gone.
     std::shared_ptr<int> alive_;
 };

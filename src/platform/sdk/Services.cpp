@@ -3,16 +3,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/sdk/AppLifecycle.h"
 #include "platform/sdk/DesktopPlugins.h"
 
 namespace platform {
 namespace {
 
 std::unique_ptr<Services>& Instance() {
-    // The stand-ins listen to the app lifecycle until they go, so its signal
-    // must outlive them.
-    AppLifecycle::paused();
     static std::unique_ptr<Services> instance;
     return instance;
 }
