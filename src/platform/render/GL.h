@@ -5,6 +5,7 @@
 #include <GL/glcorearb.h>
 
 #include <cstdint>
+#include <string>
 
 namespace platform::gl {
 
@@ -91,6 +92,8 @@ bool Load(const char** missing);
 // live. GPU objects remember the serial they were made under and are only
 // deleted while it is still current.
 uint64_t ContextSerial();
+// Compiles and links `header` + each source; 0 with the driver's log in `error`.
+GLuint BuildProgram(const char* header, const char* vertex, const char* fragment, std::string* error);
 void BeginContext();
 void EndContext();
 

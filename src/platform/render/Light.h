@@ -8,7 +8,7 @@
 namespace platform {
 
 struct RenderSettings {
-    Color ambient{0.42f, 0.45f, 0.52f, 1.f};
+    Color ambient{0.56f, 0.58f, 0.64f, 1.f};
     bool fog = true;
     Color fogColor{0.73f, 0.82f, 0.92f, 1.f};
     float fogStart = 60.f;
@@ -17,7 +17,7 @@ struct RenderSettings {
     Color skyHorizon{0.73f, 0.82f, 0.92f, 1.f};
     Color skyGround{0.45f, 0.47f, 0.50f, 1.f};
     // How dark blob shadows are at their centre (0..1).
-    float shadowStrength = 0.55f;
+    float shadowStrength = 0.6f;
 
     static RenderSettings& Current();
     void Reflect(FieldVisitor& v);
@@ -37,7 +37,7 @@ class Light : public Behaviour {
     TARMAQ_COMPONENT(Light)
 public:
     Color color{1.f, 0.97f, 0.9f, 1.f};
-    float intensity = 1.f;
+    float intensity = 0.8f;
 
     Color GetColor() const { return color; }
     void SetColor(const Color& c) { color = c; }

@@ -10,6 +10,7 @@ std::shared_ptr<Texture> TextureByName(const std::string& name) {
     if (name.empty()) return nullptr;
     if (name == "White") return Textures::White();
     if (name == "SoftCircle") return Textures::SoftCircle();
+    if (name == "ShadowBlob") return Textures::ShadowBlob();
     if (name == "ArrowStripes") return Textures::ArrowStripes();
     if (name == "DollarNote") return Textures::DollarNote();
     if (name == "Checker") return Textures::Checker(Color(1.f), Color(0.8f, 0.8f, 0.8f, 1.f));

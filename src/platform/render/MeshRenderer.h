@@ -37,7 +37,7 @@ public:
     // A soft dark spot on the ground below this object (cars, props).
     bool castBlobShadow = false;
     // Footprint of the shadow relative to the object's bounds.
-    float blobShadowScale = 1.15f;
+    float blobShadowScale = 1.5f;
 
     // World-space box around the mesh.
     Bounds worldBounds() const;

@@ -134,6 +134,24 @@ std::shared_ptr<Texture> SoftCircle() {
     });
 }
 
+std::shared_ptr<Texture> ShadowBlob() {
+    static std::shared_ptr<Texture> t;
+    return Once(t, [] {
+        const int n = 64;
+        Canvas c(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (float(x) + 0.5f) / n * 2.f - 1.f, dy = (float(y) + 0.5f) / n * 2.f - 1.f;
+                // A soft-edged rounded box: cars and crates are boxy from above.
+                const float ax = 1.f - Smooth(0.6f, 1.f, std::abs(dx));
+                const float ay = 1.f - Smooth(0.6f, 1.f, std::abs(dy));
+                const float r = std::sqrt(dx * dx + dy * dy) / 1.4142f;
+                c.Set(x, y, Color(1.f, 1.f, 1.f, ax * ay * (1.f - Smooth(0.75f, 1.f, r))));
+            }
+        return Texture::Create(n, n, std::move(c.px));
+    });
+}
+
 std::shared_ptr<Texture> ArrowStripes() {
     static std::shared_ptr<Texture> t;
     return Once(t, [] {

@@ -51,6 +51,8 @@ namespace Textures {
 std::shared_ptr<Texture> White();
 // Soft round spot, white with alpha falling to the edge (particles, shadows).
 std::shared_ptr<Texture> SoftCircle();
+// A soft-edged rounded box, for shadows under objects.
+std::shared_ptr<Texture> ShadowBlob();
 // Chevron arrows pointing along +v (road guide); tile it with Repeat.
 std::shared_ptr<Texture> ArrowStripes();
 // A green bank note with a dollar sign.

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Screen.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "RenderFixture.h"
+
+namespace platform {
+namespace {
+
+using test::Near;
+using test::PixelAt;
+
+// Each case renders with the desktop core context and with GL ES 3.0.
+class GlRender : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        saved_ = RenderSettings::Current();
+        RenderSettings::Current().fog = false;
+        ASSERT_TRUE(r_.Open(GetParam())) << r_.error;
+        ASSERT_EQ(r_.window.isGles(), GetParam());
+        GameObject* camGo = GameObject::Create("Camera");
+        camGo->transform().SetPosition(Vec3(0.f, 0.f, 10.f));
+        cam_ = camGo->AddComponent<Camera>();
+        cam_->clearMode = Camera::ClearMode::SolidColor;
+        cam_->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+    }
+    void TearDown() override { RenderSettings::Current() = saved_; }
+
+    MeshRenderer* Box(const Vec3& pos, const Color& c, float size = 1.f) {
+        GameObject* go = GameObject::Create("Box");
+        go->transform().SetPosition(pos);
+        go->transform().SetLocalScale(Vec3(size));
+        Material m;
+        m.color = c;
+        m.emissive = true;  // exact colours, no shading
+        return go->AddComponent<MeshRenderer>(Meshes::Box(), m);
+    }
+    Color At(const Vec3& world) {
+        const Vec3 s = cam_->WorldToScreenPoint(world);
+        return PixelAt(frame_, w_, h_, int(s.x), int(s.y));
+    }
+    void Render() { frame_ = r_.Frame(w_, h_); }
+
+    test::OffscreenRender r_;
+    Camera* cam_ = nullptr;
+    RenderSettings saved_;
+    std::vector<uint8_t> frame_;
+    int w_ = 0, h_ = 0;
+};
+
+TEST_P(GlRender, InstancedBoxesKeepTheirColoursThroughStaticBatchingMovesAndRemovals) {
+    const Color colours[5] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}};
+    MeshRenderer* boxes[5];
+    for (int i = 0; i < 5; ++i) boxes[i] = Box(Vec3(-4.f + 2.f * float(i), 0.f, 0.f), colours[i]);
+    const auto expectAll = [&](const char* when) {
+        for (int i = 0; i < 5; ++i) {
+            if (boxes[i] && boxes[i]->isActiveAndEnabled()) {
+                EXPECT_TRUE(Near(At(boxes[i]->transform().position()), colours[i])) << when << ": box " << i;
+            }
+        }
+    };
+
+    Render();
+    expectAll("first frame");
+    EXPECT_EQ(r_.renderer->stats().instances, 5);
+
+    // Still for long enough: the boxes move into one static instanced batch.
+    r_.world->Step(Renderer::kStillFramesForStatic + 2);
+    Render();
+    expectAll("static");
+    EXPECT_EQ(r_.renderer->stats().batches, 1);
+    EXPECT_EQ(r_.renderer->stats().staticUploads, 0) << "a still batch is not re-uploaded";
+
+    // A moved box leaves its old spot and shows at the new one.
+    const Vec3 old = boxes[2]->transform().position();
+    boxes[2]->transform().SetPosition(old + Vec3(0.f, 2.5f, 0.f));
+    Render();
+    EXPECT_TRUE(Near(At(old), Color(0, 0, 0, 1))) << "moved box still drawn at its old place";
+    EXPECT_TRUE(Near(At(boxes[2]->transform().position()), colours[2]));
+    expectAll("after move");
+
+    // Removing one from the middle of a static batch keeps the others right.
+    r_.world->Step(Renderer::kStillFramesForStatic + 2);
+    boxes[1]->gameObject().SetActive(false);
+    Render();
+    EXPECT_TRUE(Near(At(boxes[1]->transform().position()), Color(0, 0, 0, 1)));
+    expectAll("after removal");
+    GameObject::DestroyImmediate(&boxes[0]->gameObject());
+    boxes[0] = nullptr;
+    Render();
+    for (int i = 2; i < 5; ++i)
+        EXPECT_TRUE(Near(At(boxes[i]->transform().position()), colours[i])) << "after destroy: box " << i;
+
+    // A colour change on a static renderer shows on the next frame.
+    r_.world->Step(Renderer::kStillFramesForStatic + 2);
+    boxes[4]->SetColor(Color(1, 0, 1, 1));
+    Render();
+    EXPECT_TRUE(Near(At(boxes[4]->transform().position()), Color(1, 0, 1, 1)));
+}
+
+TEST_P(GlRender, SunLightsFacesAndTheSkyRunsFromHorizonToZenith) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetRotation(LookRotation(Vec3(0.f, 0.f, 1.f)));  // shining at the boxes' backs
+    sun->AddComponent<Light>();
+    MeshRenderer* box = Box(Vec3(0.f), Color(0.8f, 0.8f, 0.8f, 1.f), 2.f);
+    box->material().emissive = false;
+    Render();
+    const float unlitFront = At(Vec3(0.f, 0.f, 1.f)).x;
+    sun->transform().SetRotation(LookRotation(Vec3(0.f, 0.f, -1.f)));  // now at the front face
+    Render();
+    const float litFront = At(Vec3(0.f, 0.f, 1.f)).x;
+    EXPECT_GT(litFront, unlitFront + 0.3f);
+
+    cam_->clearMode = Camera::ClearMode::Sky;
+    cam_->transform().SetRotation(QuatFromEuler(Vec3(30.f, 0.f, 0.f)));  // look up a little
+    box->gameObject().SetActive(false);
+    Render();
+    const RenderSettings& rs = RenderSettings::Current();
+    const Color top = PixelAt(frame_, w_, h_, w_ / 2, h_ - 1);
+    const Color low = PixelAt(frame_, w_, h_, w_ / 2, 0);
+    EXPECT_LT(glm::distance(Vec3(top), Vec3(rs.skyTop)), glm::distance(Vec3(low), Vec3(rs.skyTop)));
+    EXPECT_LT(glm::distance(Vec3(low), Vec3(rs.skyHorizon)), glm::distance(Vec3(top), Vec3(rs.skyHorizon)));
+}
+
+TEST_P(GlRender, BlobShadowDarkensTheGroundUnderAFlaggedObject) {
+    cam_->transform().SetPosition(Vec3(0.f, 12.f, 0.f));
+    cam_->transform().SetRotation(QuatFromEuler(Vec3(-90.f, 0.f, 0.f)));  // straight down
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetLocalScale(Vec3(40.f, 1.f, 40.f));
+    Material gm;
+    gm.color = Color(0.9f, 0.9f, 0.9f, 1.f);
+    gm.emissive = true;
+    ground->AddComponent<MeshRenderer>(Meshes::Plane(), gm);
+    MeshRenderer* caster = Box(Vec3(0.f, 0.6f, 0.f), Color(1, 0, 0, 1), 1.f);
+    caster->castBlobShadow = true;
+    caster->blobShadowScale = 3.f;
+    Render();
+    const Color nearBox = At(Vec3(1.0f, 0.f, 0.f));
+    const Color farAway = At(Vec3(5.f, 0.f, 3.f));
+    EXPECT_TRUE(Near(farAway, gm.color));
+    EXPECT_LT(nearBox.x, farAway.x - 0.1f);
+
+    caster->castBlobShadow = false;
+    Render();
+    EXPECT_TRUE(Near(At(Vec3(1.0f, 0.f, 0.f)), gm.color));
+}
+
+TEST_P(GlRender, LinesAndParticlesAreDrawn) {
+    GameObject* lineGo = GameObject::Create("Line");
+    LineRenderer* line = lineGo->AddComponent<LineRenderer>();
+    line->SetPositions({{-5.f, 1.5f, 0.f}, {5.f, 1.5f, 0.f}});
+    line->width = 0.6f;
+    line->color = Color(1, 0, 0, 1);
+    line->material.transparent = false;
+
+    GameObject* psGo = GameObject::Create("Sparks");
+    psGo->transform().SetPosition(Vec3(0.f, -1.5f, 0.f));
+    ParticleSystem* ps = psGo->AddComponent<ParticleSystem>();
+    ps->Stop(true);
+    ps->startSpeed = MinMax(0.f);
+    ps->startSize = MinMax(1.2f);
+    ps->startColor = ps->endColor = Color(0, 1, 0, 1);
+    ps->material.texture = Textures::White();
+    ps->Emit(1);
+    Render();
+    EXPECT_TRUE(Near(At(Vec3(0.f, 1.5f, 0.f)), Color(1, 0, 0, 1)));
+    EXPECT_TRUE(Near(At(Vec3(0.f, -1.5f, 0.f)), Color(0, 1, 0, 1)));
+    EXPECT_TRUE(Near(At(Vec3(0.f, 0.f, 0.f)), Color(0, 0, 0, 1)));
+}
+
+TEST_P(GlRender, MovingBodiesAreDrawnAtTheInterpolatedPose) {
+    MeshRenderer* box = Box(Vec3(-3.f, 0.f, 0.f), Color(1, 1, 1, 1));
+    GameObject* body = &box->gameObject();
+    r_.renderer->SetPoseInterpolator([body](const GameObject& go, float, Vec3& p, Quat& q) {
+        if (&go != body) return false;
+        p = Vec3(3.f, 0.f, 0.f);
+        q = Quat(1.f, 0.f, 0.f, 0.f);
+        return true;
+    });
+    Render();
+    EXPECT_TRUE(Near(At(Vec3(3.f, 0.f, 0.f)), Color(1, 1, 1, 1)));
+    EXPECT_TRUE(Near(At(Vec3(-3.f, 0.f, 0.f)), Color(0, 0, 0, 1)));
+}
+
+std::string ContextName(const ::testing::TestParamInfo<bool>& p) { return p.param ? "Es30" : "Core33"; }
+INSTANTIATE_TEST_SUITE_P(CoreAndEs, GlRender, ::testing::Values(false, true), ContextName);
+
+}  // namespace
+}  // namespace platform
