@@ -13,6 +13,9 @@ public:
     // Open world: reloads the driving scene. Mission: no load, the running
     // mission puts the player back at its start.
     void RestartScene();
+    // Replaces the player's car with a fresh copy of the selected car where
+    // it stood, upright (or at the camera when there is no car).
+    void Spawn();
 
     // How a mission restart is done; the mission controller installs it.
     static std::function<void()>& MissionRestart();

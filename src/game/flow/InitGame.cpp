@@ -27,6 +27,7 @@ platform::Routine InitGame::Boot() {
     LevelLoader::SetCurrentScene(GAME_SCENE);
     load_->allowSceneActivation = false;
 
+    if (loadingBar) bar_ = loadingBar->value();
     platform::Ref<InitGame> self(this);
     platform::Tweens::To(bar_, kBarEnd, openAdsShouldShowTime, [self](float v) { if (self) self->SetBar(v); })
         .SetTarget(this)
@@ -38,7 +39,10 @@ platform::Routine InitGame::AppOpenTimer() {
     if (auto& request = AppOpenAdRequest()) request();
 }
 
-void InitGame::SetBar(float value) { bar_ = value; }
+void InitGame::SetBar(float value) {
+    bar_ = value;
+    if (loadingBar) loadingBar->SetValue(value);
+}
 
 void InitGame::Reflect(platform::FieldVisitor& v) {
     v.Field("loadingBar", loadingBar);

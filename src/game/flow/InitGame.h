@@ -8,6 +8,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 namespace platform {
 class AsyncOperation;
@@ -25,7 +27,7 @@ public:
     // The boot bar stops here; the scene switch replaces it.
     static constexpr float kBarEnd = 0.8f;
 
-    platform::Ref<platform::GameObject> loadingBar;
+    platform::Ref<platform::Slider> loadingBar;
     platform::Ref<platform::GameObject> landcapePic;
     // Seconds the boot bar takes to fill to 0.8.
     float openAdsShouldShowTime = 8.f;

@@ -73,7 +73,10 @@ void LevelLoader::Hide(Callback onStart, Callback onFinish) {
     if (onFinish) onFinish();
 }
 
-void LevelLoader::SetBar(float value) { bar_ = value; }
+void LevelLoader::SetBar(float value) {
+    bar_ = value;
+    if (loadingBar) loadingBar->SetValue(value);
+}
 
 void LevelLoader::SetOverlayVisible(bool on) {
     visible_ = on;

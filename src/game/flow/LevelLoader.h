@@ -7,6 +7,8 @@
 #include "game/flow/PersistentSingleton.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Routine.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 namespace game {
 
@@ -25,7 +27,7 @@ public:
     // The object shown while loading (bar and picture below it).
     platform::Ref<platform::GameObject> overlay;
     // The overlay's bar, 0..1.
-    platform::Ref<platform::GameObject> loadingBar;
+    platform::Ref<platform::Slider> loadingBar;
     // The overlay's picture; not changed by code.
     platform::Ref<platform::GameObject> landcapePic;
 
