@@ -1,0 +1,61 @@
+#pragma once
+// Small builders for UI tests: canvases scaled from 1920 x 1080, rects
+// anchored at a point, buttons that count their clicks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+
+namespace platform::test {
+
+class UITest : public ::testing::Test {
+protected:
+    void SetUp() override { Screen::Set(1920, 1080); }
+    void TearDown() override { Screen::Set(1280, 720); }
+
+    static GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
+        GameObject* go = CreateUIObject(name);
+        go->AddComponent<Canvas>()->SetSortingOrder(sortingOrder);
+        auto* s = go->AddComponent<CanvasScaler>();
+        s->SetReferenceResolution({1920.f, 1080.f});
+        s->SetMatchWidthOrHeight(0.5f);
+        return go;
+    }
+    // A rect whose pivot sits at `anchor` of the parent, moved by `pos`.
+    static RectTransform* MakeRect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+        GameObject* go = CreateUIObject(name, parent);
+        auto* rt = go->GetComponent<RectTransform>();
+        rt->AnchorAt(anchor, pos, size);
+        return rt;
+    }
+    static Image* MakeImage(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+        return MakeRect(parent, name, {0.5f, 0.5f}, pos, size)->gameObject().AddComponent<Image>();
+    }
+    static Button* MakeButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, int* clicks) {
+        Image* img = MakeImage(parent, name, pos, size);
+        auto* b = img->gameObject().AddComponent<Button>();
+        b->onClick.Connect([clicks] { ++*clicks; });
+        return b;
+    }
+    // Screen point of a canvas-space offset from the centre of a 1920 x 1080 screen.
+    static Vec2 At(Vec2 fromCentre) { return Vec2(960.f, 540.f) + fromCentre; }
+
+    static void Tap(int64_t id, Vec2 screen) {
+        UISystem::PointerDown(id, screen);
+        UISystem::PointerUp(id, screen);
+    }
+
+    World world_;
+};
+
+}  // namespace platform::test
