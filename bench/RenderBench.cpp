@@ -176,6 +176,7 @@ void BM_BareInstancedDraw(benchmark::State& state) {
                               reinterpret_cast<void*>(size_t(c) * sizeof(Vec4)));
         g.VertexAttribDivisor(GLuint(3 + c), 1);
     }
+    g.VertexAttrib4f(8, 0.f, 0.f, 1.f, 1.f);  // texture offset and scale
     const Mat4 vp = s.camera->ViewProjection();
     const Vec3 eye = s.camera->transform().position();
     const RenderSettings& rs = RenderSettings::Current();
@@ -183,8 +184,6 @@ void BM_BareInstancedDraw(benchmark::State& state) {
     const auto loc = [&](const char* n) { return g.GetUniformLocation(prog, n); };
     g.UseProgram(prog);
     g.UniformMatrix4fv(loc("uViewProj"), 1, GL_FALSE, &vp[0][0]);
-    g.Uniform2f(loc("uTexOffset"), 0, 0);
-    g.Uniform2f(loc("uTexScale"), 1, 1);
     g.Uniform1i(loc("uTex"), 0);
     g.Uniform3f(loc("uCameraPos"), eye.x, eye.y, eye.z);
     g.Uniform3f(loc("uSunDir"), sun.x, sun.y, sun.z);

@@ -30,7 +30,10 @@ Renderer* current = nullptr;
 struct Instance {
     Mat4 model;
     Color color;
+    Vec4 uvTransform;  // texture offset, scale: per instance so scrolling never splits a batch
 };
+
+Vec4 UvTransform(const Material& m) { return Vec4(m.textureOffset, m.textureScale); }
 
 // Lines, particles and shadows: world-space vertices with their own colour.
 struct DynVertex {
@@ -49,14 +52,11 @@ uint8_t FlagsOf(const Material& m) {
 struct BatchKey {
     const Mesh* mesh;
     const Texture* texture;
-    Vec2 offset;
-    Vec2 scale;
     uint32_t subMesh;
     int32_t cellX, cellZ;
     uint8_t flags;
     bool operator==(const BatchKey& o) const {
-        return mesh == o.mesh && texture == o.texture && offset == o.offset && scale == o.scale &&
-               subMesh == o.subMesh && cellX == o.cellX && cellZ == o.cellZ && flags == o.flags;
+        return mesh == o.mesh && texture == o.texture && subMesh == o.subMesh && cellX == o.cellX && cellZ == o.cellZ && flags == o.flags;
     }
 };
 
@@ -65,10 +65,6 @@ struct BatchKeyHash {
         size_t h = std::hash<const void*>()(k.mesh);
         const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
         mix(std::hash<const void*>()(k.texture));
-        uint32_t bits[4];
-        std::memcpy(bits, &k.offset, 8);
-        std::memcpy(bits + 2, &k.scale, 8);
-        for (uint32_t b : bits) mix(b);
         mix(k.subMesh);
         mix(size_t(uint32_t(k.cellX)) << 32 | uint32_t(k.cellZ));
         mix(k.flags);
@@ -87,7 +83,7 @@ struct Batch {
     unsigned vbo = 0;
     size_t capacity = 0;
     size_t dynamicOffset = 0;  // dynamic batches: first instance in the frame's buffer
-    float distance = 0.f;
+    long lastUsed = 0;         // frame number, for dropping batches nobody uses
 };
 
 // Static scenery is grouped in cells so whole cells can be culled.
@@ -120,7 +116,7 @@ struct Frustum {
 
 struct MeshProgram {
     unsigned id = 0;
-    int viewProj, texOffset, texScale, tex, cameraPos, sunDir, sunColor, ambientSky, ambientGround, fogColor, fog,
+    int viewProj, tex, cameraPos, sunDir, sunColor, ambientSky, ambientGround, fogColor, fog,
         emissive;
 };
 
@@ -191,7 +187,9 @@ struct Renderer::Impl {
     void UploadDynamicInstances();
     void DrawSky(const Camera& cam);
     void SetCommonUniforms();
-    void BindMaterial(uint8_t flags, const Texture* tex, const Vec2& offset, const Vec2& scale);
+    void BindMaterial(uint8_t flags, const Texture* tex);
+    void Prune();
+    long frame = 0;
     void DrawBatch(const Batch& b, unsigned vbo, size_t firstInstance, size_t count);
     void BuildShadows();
     void BuildTransparent();
@@ -202,7 +200,7 @@ struct Renderer::Impl {
 namespace {
 
 BatchKey KeyFor(const Mesh* mesh, uint32_t sub, const Material& m) {
-    return BatchKey{mesh, m.texture.get(), m.textureOffset, m.textureScale, sub, 0, 0, FlagsOf(m)};
+    return BatchKey{mesh, m.texture.get(), sub, 0, 0, FlagsOf(m)};
 }
 
 const Material& MaterialFor(const MeshRenderer& mr, size_t sub) {
@@ -241,8 +239,6 @@ bool Renderer::Impl::Init(std::string* error) {
     if (!draw2d.Init(header, error)) return false;
     const auto loc = [&g](unsigned p, const char* n) { return g.GetUniformLocation(p, n); };
     mesh.viewProj = loc(mesh.id, "uViewProj");
-    mesh.texOffset = loc(mesh.id, "uTexOffset");
-    mesh.texScale = loc(mesh.id, "uTexScale");
     mesh.tex = loc(mesh.id, "uTex");
     mesh.cameraPos = loc(mesh.id, "uCameraPos");
     mesh.sunDir = loc(mesh.id, "uSunDir");
@@ -277,7 +273,7 @@ bool Renderer::Impl::Init(std::string* error) {
 
     shadowBatch.mesh = Meshes::Plane();
     shadowBatch.texture = Textures::ShadowBlob();
-    shadowBatch.key = BatchKey{shadowBatch.mesh.get(), shadowBatch.texture.get(), Vec2(0.f), Vec2(1.f), 0, 0, 0,
+    shadowBatch.key = BatchKey{shadowBatch.mesh.get(), shadowBatch.texture.get(), 0, 0, 0,
                                uint8_t(kEmissive | kTransparent | kDoubleSided)};
     dynamicInstances.reserve(1024);
     dynVertices.reserve(4096);
@@ -308,8 +304,9 @@ void Renderer::Impl::AddStatic(MeshRenderer* mr) {
             slot->texture = mat.texture;
         }
         Batch& b = *slot;
+        b.lastUsed = frame;
         slots[s] = MeshRenderer::Slot{&b, uint32_t(b.instances.size())};
-        b.instances.push_back(Instance{model, mat.color});
+        b.instances.push_back(Instance{model, mat.color, UvTransform(mat)});
         b.owners.push_back(mr);
         b.dirty = true;
     }
@@ -344,6 +341,7 @@ Batch& Renderer::Impl::DynamicBatch(const BatchKey& key, const std::shared_ptr<M
     }
     if (slot->instances.empty()) {
         slot->texture = t;  // keep the texture alive while it is drawn
+        slot->lastUsed = frame;
         liveDynamic.push_back(slot.get());
     }
     return *slot;
@@ -356,7 +354,7 @@ void Renderer::Impl::AddDynamic(MeshRenderer* mr, const Mat4& model) {
     for (size_t s = 0; s < subs; ++s) {
         const Material& mat = MaterialFor(*mr, s);
         Batch& b = DynamicBatch(KeyFor(m.get(), uint32_t(s), mat), m, mat.texture);
-        b.instances.push_back(Instance{model, mat.color});
+        b.instances.push_back(Instance{model, mat.color, UvTransform(mat)});
     }
 }
 
@@ -422,6 +420,27 @@ void Renderer::Impl::UpdateRenderers(float alpha) {
     }
 }
 
+// Batches are kept while in use so steady frames allocate nothing; ones left
+// empty for a while (a mesh or texture that went away) are dropped.
+void Renderer::Impl::Prune() {
+    constexpr long kIdleFrames = 300;
+    for (auto it = dynamicBatches.begin(); it != dynamicBatches.end();) {
+        if (it->second->instances.empty() && frame - it->second->lastUsed > kIdleFrames)
+            it = dynamicBatches.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = staticBatches.begin(); it != staticBatches.end();) {
+        Batch& b = *it->second;
+        if (b.instances.empty() && frame - b.lastUsed > kIdleFrames) {
+            if (b.vbo) gl::f.DeleteBuffers(1, &b.vbo);
+            it = staticBatches.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void Renderer::Impl::EnsureMeshGpu(const Mesh& m) {
     Mesh::Gpu& gpu = m.gpu();
     auto& g = gl::f;
@@ -441,7 +460,7 @@ void Renderer::Impl::EnsureMeshGpu(const Mesh& m) {
         g.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
         g.EnableVertexAttribArray(2);
         g.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        for (int a = 3; a <= 7; ++a) {
+        for (int a = 3; a <= 8; ++a) {
             g.EnableVertexAttribArray(GLuint(a));
             g.VertexAttribDivisor(GLuint(a), 1);
         }
@@ -524,11 +543,9 @@ void Renderer::Impl::SetCommonUniforms() {
     g.ActiveTexture(GL_TEXTURE0);
 }
 
-void Renderer::Impl::BindMaterial(uint8_t flags, const Texture* tex, const Vec2& offset, const Vec2& scale) {
+void Renderer::Impl::BindMaterial(uint8_t flags, const Texture* tex) {
     auto& g = gl::f;
     g.BindTexture(GL_TEXTURE_2D, tex ? tex->glId() : Textures::White()->glId());
-    g.Uniform2f(mesh.texOffset, offset.x, offset.y);
-    g.Uniform2f(mesh.texScale, scale.x, scale.y);
     g.Uniform1f(mesh.emissive, (flags & kEmissive) ? 1.f : 0.f);
     if (flags & kDoubleSided)
         g.Disable(GL_CULL_FACE);
@@ -560,7 +577,9 @@ void Renderer::Impl::DrawBatch(const Batch& b, unsigned vbo, size_t first, size_
         g.VertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + size_t(c) * sizeof(Vec4)));
     g.VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    BindMaterial(b.key.flags, b.texture.get(), b.key.offset, b.key.scale);
+    g.VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, uvTransform)));
+    BindMaterial(b.key.flags, b.texture.get());
     const Mesh::SubMesh& sm = m.subMeshes()[std::min<size_t>(b.key.subMesh, m.subMeshes().size() - 1)];
     g.DrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(size_t(sm.firstIndex) * sizeof(uint32_t)), GLsizei(count));
@@ -655,7 +674,7 @@ void Renderer::Impl::BuildShadows() {
         shadow[1] = Vec4(normal, 0.f);
         shadow[2] = Vec4(f * length, 0.f);
         shadow[3] = Vec4(point + normal * 0.03f, 1.f);
-        shadowBatch.instances.push_back(Instance{shadow, Color(0.f, 0.f, 0.f, strength * fade)});
+        shadowBatch.instances.push_back(Instance{shadow, Color(0.f, 0.f, 0.f, strength * fade), Vec4(0, 0, 1, 1)});
     }
 }
 
@@ -738,8 +757,9 @@ void Renderer::Impl::DrawDynRange(const TransparentItem& it) {
     g.VertexAttrib4f(4, 0.f, 1.f, 0.f, 0.f);
     g.VertexAttrib4f(5, 0.f, 0.f, 1.f, 0.f);
     g.VertexAttrib4f(6, 0.f, 0.f, 0.f, 1.f);
-    uint8_t flags = uint8_t(FlagsOf(m) | kEmissive | kDoubleSided);
-    BindMaterial(flags, m.texture.get(), m.textureOffset, m.textureScale);
+    g.VertexAttrib4f(8, m.textureOffset.x, m.textureOffset.y, m.textureScale.x, m.textureScale.y);
+    const uint8_t flags = uint8_t(FlagsOf(m) | kEmissive | kDoubleSided);
+    BindMaterial(flags, m.texture.get());
     if (it.offsetDepth) {
         g.Enable(GL_POLYGON_OFFSET_FILL);
         g.PolygonOffset(-1.f, -2.f);
@@ -761,6 +781,7 @@ void Renderer::Impl::DrawTransparent() {
 void Renderer::Impl::Frame(float alpha) {
     auto& g = gl::f;
     stats = Stats{};
+    if ((++frame & 255) == 0) Prune();
     const int w = Screen::width(), h = Screen::height();
     g.Viewport(0, 0, w, h);
     g.Disable(GL_SCISSOR_TEST);

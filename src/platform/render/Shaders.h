@@ -14,9 +14,8 @@ layout(location = 4) in vec4 aM1;
 layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aUvTransform;  // offset xy, scale zw
 uniform mat4 uViewProj;
-uniform vec2 uTexOffset;
-uniform vec2 uTexScale;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -27,7 +26,7 @@ void main() {
     // Inverse-transpose of a rotation and scale, without a matrix inverse.
     vec3 s2 = vec3(dot(aM0.xyz, aM0.xyz), dot(aM1.xyz, aM1.xyz), dot(aM2.xyz, aM2.xyz));
     vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
-    vUv = aUv * uTexScale + uTexOffset;
+    vUv = aUv * aUvTransform.zw + aUvTransform.xy;
     vColor = aColor;
     vWorld = w.xyz;
     gl_Position = uViewProj * w;

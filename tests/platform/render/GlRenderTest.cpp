@@ -5,6 +5,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
 #include "RenderFixture.h"
 
 namespace platform {
@@ -169,6 +170,29 @@ TEST_P(GlRender, LinesAndParticlesAreDrawn) {
     EXPECT_TRUE(Near(At(Vec3(0.f, 1.5f, 0.f)), Color(1, 0, 0, 1)));
     EXPECT_TRUE(Near(At(Vec3(0.f, -1.5f, 0.f)), Color(0, 1, 0, 1)));
     EXPECT_TRUE(Near(At(Vec3(0.f, 0.f, 0.f)), Color(0, 0, 0, 1)));
+}
+
+TEST_P(GlRender, TextureOffsetScrollsEachRendererWithoutSplittingTheBatch) {
+    const std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255};  // red | green
+    auto tex = std::make_shared<Texture>(2, 1, px.data(), Texture::Wrap::Repeat, false);
+    MeshRenderer* quads[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* go = GameObject::Create("Quad");
+        go->transform().SetPosition(Vec3(-2.f + 4.f * float(i), 0.f, 0.f));
+        go->transform().SetLocalScale(Vec3(3.f));
+        go->transform().SetLocalEulerAngles(Vec3(90.f, 0.f, 0.f));  // facing the camera
+        Material m;
+        m.texture = tex;
+        m.emissive = true;
+        quads[i] = go->AddComponent<MeshRenderer>(Meshes::Plane(), m);
+    }
+    quads[1]->material().textureOffset = Vec2(0.5f, 0.f);
+    Render();
+    EXPECT_EQ(r_.renderer->stats().batches, 1);
+    EXPECT_TRUE(Near(At(Vec3(-2.7f, 0.f, 0.f)), Color(1, 0, 0, 1)));
+    EXPECT_TRUE(Near(At(Vec3(-1.3f, 0.f, 0.f)), Color(0, 1, 0, 1)));
+    EXPECT_TRUE(Near(At(Vec3(1.3f, 0.f, 0.f)), Color(0, 1, 0, 1))) << "scrolled by half a tile";
+    EXPECT_TRUE(Near(At(Vec3(2.7f, 0.f, 0.f)), Color(1, 0, 0, 1)));
 }
 
 TEST_P(GlRender, MovingBodiesAreDrawnAtTheInterpolatedPose) {
