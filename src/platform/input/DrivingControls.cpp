@@ -7,8 +7,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UISystem.h"
 #include "platform/input/Input.h"
-#include "platform/input/TouchDrivingButtons.h"
+#include "platform/input/TouchDrivingButton.h"
 #include "platform/input/TouchSteeringWheel.h"
 
 namespace platform {
@@ -38,6 +40,7 @@ void DrivingControls::ResetState() {
     current_ = override_ = DrivingInput{};
     overridden_ = false;
     digitalSteer_ = 0.f;
+    claimCount_ = 0;
     buttons_.clear();
     wheels_.clear();
     buttons_.reserve(4);
@@ -47,7 +50,8 @@ void DrivingControls::ResetState() {
 void DrivingControls::SetScheme(ControlScheme s) {
     if (s == scheme_) return;
     scheme_ = s;
-    for (TouchSteeringWheel* w : wheels_) w->Release();
+    for (TouchSteeringWheel* w : wheels_) w->ApplyScheme(s);
+    for (TouchDrivingButton* b : buttons_) b->ApplyScheme(s);
     digitalSteer_ = 0.f;
     tilt_.Reset();
     schemeChanged(s);
@@ -96,14 +100,42 @@ bool DrivingControls::LoadTuning(std::string_view assetName) {
     return true;
 }
 
-void DrivingControls::Register(TouchDrivingButtons* b) {
+void DrivingControls::Register(TouchDrivingButton* b) {
     if (std::find(buttons_.begin(), buttons_.end(), b) == buttons_.end()) buttons_.push_back(b);
+    b->ApplyScheme(scheme_);
 }
-void DrivingControls::Unregister(TouchDrivingButtons* b) { std::erase(buttons_, b); }
+void DrivingControls::Unregister(TouchDrivingButton* b) { std::erase(buttons_, b); }
 void DrivingControls::Register(TouchSteeringWheel* w) {
     if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end()) wheels_.push_back(w);
+    w->ApplyScheme(scheme_);
 }
 void DrivingControls::Unregister(TouchSteeringWheel* w) { std::erase(wheels_, w); }
+
+bool DrivingControls::TouchIsFree(int64_t id) const {
+    for (int i = 0; i < claimCount_; ++i)
+        if (claims_[static_cast<size_t>(i)].id == id) return claims_[static_cast<size_t>(i)].free;
+    return false;
+}
+
+void DrivingControls::UpdateClaims() {
+    // A finger's owner is decided where it landed and kept until it lifts.
+    const Input& in = Input::Get();
+    int n = 0;
+    for (int i = 0; i < in.touchCount() && n < static_cast<int>(nextClaims_.size()); ++i) {
+        const Touch& t = in.GetTouch(i);
+        bool known = false, free = false;
+        for (int k = 0; k < claimCount_ && !known; ++k)
+            if (claims_[static_cast<size_t>(k)].id == t.id) known = true, free = claims_[static_cast<size_t>(k)].free;
+        if (!known) {
+            const Graphic* hit = UISystem::RaycastAt(t.startPosition);
+            free = !hit || hit->gameObject().GetComponentInParent<TouchDrivingButton>() ||
+                   hit->gameObject().GetComponentInParent<TouchSteeringWheel>();
+        }
+        nextClaims_[static_cast<size_t>(n++)] = {t.id, free};
+    }
+    claims_ = nextClaims_;
+    claimCount_ = n;
+}
 
 float DrivingControls::RampDigital(float cur, float target, float dt) const {
     // Toward the centre (or through it, when the other side is pressed) at the
@@ -121,6 +153,7 @@ void DrivingControls::OnInput() {
         override_.cameraNext = override_.pause = override_.reset = false;
         return;
     }
+    UpdateClaims();
     const Input& in = Input::Get();
     const float dt = Time::unscaledDeltaTime();
     const ControlTuning& t = tuning_;
@@ -133,14 +166,13 @@ void DrivingControls::OnInput() {
     float wheelSteer = 0.f;
     int64_t wheelTouch = INT64_MIN;
     if (TouchSteeringWheel* w = wheel(); w && scheme_ == ControlScheme::SteeringWheel) {
-        wheelSteer = ApplyDeadZone(w->Step(in, dt, t), t.wheelDeadZone, t.wheelMaxAngle);
+        wheelSteer = ApplyDeadZone(w->Step(in, *this, dt, t), t.wheelDeadZone, t.wheelMaxAngle);
         if (w->held()) wheelTouch = w->touchId();
     }
     bool touch[static_cast<size_t>(TouchButton::Count)] = {};
-    for (TouchDrivingButtons* b : buttons_) {
-        b->Evaluate(in, wheelTouch);
-        for (size_t i = 0; i < static_cast<size_t>(TouchButton::Count); ++i)
-            touch[i] = touch[i] || b->pressed(static_cast<TouchButton>(i));
+    for (TouchDrivingButton* b : buttons_) {
+        b->Evaluate(in, *this, wheelTouch);
+        if (b->pressed()) touch[static_cast<size_t>(b->control())] = true;
     }
     auto touched = [&touch](TouchButton b) { return touch[static_cast<size_t>(b)]; };
     const float tiltSteer = scheme_ == ControlScheme::Tilt ? tilt_.Update(in, dt, t) : 0.f;

@@ -10,6 +10,8 @@
 //              Start pause, Back reset
 //   touch      the chosen scheme: buttons, on-screen wheel, or tilt (with
 //              the pedal buttons for gas and brake)
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +24,7 @@
 
 namespace platform {
 
-class TouchDrivingButtons;
+class TouchDrivingButton;
 class TouchSteeringWheel;
 
 enum class ControlScheme { Buttons = 0, SteeringWheel = 1, Tilt = 2 };
@@ -62,14 +64,23 @@ public:
     // The wheel the touch scheme shows, if one is on screen.
     TouchSteeringWheel* wheel() const { return wheels_.empty() ? nullptr : wheels_.front(); }
 
-    void Register(TouchDrivingButtons* b);
-    void Unregister(TouchDrivingButtons* b);
+    void Register(TouchDrivingButton* b);
+    void Unregister(TouchDrivingButton* b);
     void Register(TouchSteeringWheel* w);
     void Unregister(TouchSteeringWheel* w);
+
+    // Whether a finger is the driving controls' to read: false when it landed
+    // on a UI widget that is not one of theirs.
+    bool TouchIsFree(int64_t id) const;
 
     void OnInput() override;
 
 private:
+    struct Claim {
+        int64_t id;
+        bool free;
+    };
+    void UpdateClaims();
     void Attach();
     void ResetState();
     float RampDigital(float current, float target, float dt) const;
@@ -82,7 +93,9 @@ private:
     DrivingInput override_;
     bool overridden_ = false;
     float digitalSteer_ = 0.f;
-    std::vector<TouchDrivingButtons*> buttons_;
+    std::vector<TouchDrivingButton*> buttons_;
+    std::array<Claim, 10> claims_{}, nextClaims_{};
+    int claimCount_ = 0;
     std::vector<TouchSteeringWheel*> wheels_;
     uint64_t worldSerial_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/ui/UISystem.h"
 
 namespace platform {
 
@@ -19,9 +20,12 @@ void Input::Attach() {
     World* w = World::TryCurrent();
     if (!w || w->serial() == worldSerial_) return;
     worldSerial_ = w->serial();
-    // A new world starts with nothing held.
+    // A new world starts with nothing held (its UI never saw the old pointers).
+    const bool forward = forwardToUI;
+    forwardToUI = false;
     ReleaseAll();
     OnEndOfFrame();
+    forwardToUI = forward;
     hasAccelerometer_ = accelerometer_ != nullptr;
     acceleration_ = Vec3(0.f);
     w->AddSystem(this);
@@ -33,10 +37,23 @@ void Input::Press(Edge& e, bool pressed) {
     (pressed ? e.down : e.up) = true;
 }
 
+static_assert(Input::kMouseTouchId == UISystem::kMousePointer);
+
 Vec2 Input::WindowToScreen(float x, float y) const {
-    // Mouse events come in window points; the screen is measured in drawable pixels.
+    // Mouse events come in window points from the top left; the screen is
+    // measured in drawable pixels from the bottom left.
     const float s = Screen::dpiScale() > 0.f ? Screen::dpiScale() : 1.f;
-    return {x * s, y * s};
+    return {x * s, static_cast<float>(Screen::height()) - y * s};
+}
+
+void Input::ForwardPointer(Uint32 type, int64_t id, Vec2 p) const {
+    if (!forwardToUI || !World::TryCurrent()) return;
+    if (type == SDL_FINGERDOWN || type == SDL_MOUSEBUTTONDOWN)
+        UISystem::PointerDown(id, p);
+    else if (type == SDL_FINGERUP || type == SDL_MOUSEBUTTONUP)
+        UISystem::PointerUp(id, p);
+    else
+        UISystem::PointerMove(id, p);
 }
 
 void Input::HandleEvent(const SDL_Event& e) {
@@ -50,6 +67,7 @@ void Input::HandleEvent(const SDL_Event& e) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events already say it
         mouse_ = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         if (mouseAsTouch && mouseButtons_[SDL_BUTTON_LEFT].held) TouchMove(kMouseTouchId, mouse_);
+        ForwardPointer(e.type, kMouseTouchId, mouse_);  // hover, drags
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -57,18 +75,21 @@ void Input::HandleEvent(const SDL_Event& e) {
         const bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
         mouse_ = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         if (ValidButton(e.button.button)) Press(mouseButtons_[e.button.button], pressed);
-        if (mouseAsTouch && e.button.button == SDL_BUTTON_LEFT)
-            pressed ? TouchDown(kMouseTouchId, mouse_) : TouchUp(kMouseTouchId, mouse_);
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            if (mouseAsTouch) pressed ? TouchDown(kMouseTouchId, mouse_) : TouchUp(kMouseTouchId, mouse_);
+            ForwardPointer(e.type, kMouseTouchId, mouse_);
+        }
         break;
     }
     case SDL_MOUSEWHEEL:
         wheel_ += e.wheel.preciseY;
+        if (forwardToUI && World::TryCurrent()) UISystem::Scroll(mouse_, {e.wheel.preciseX, e.wheel.preciseY});
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
-                     e.tfinger.y * static_cast<float>(Screen::height())};
+                     (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
         const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN)
             TouchDown(id, p);
@@ -76,6 +97,7 @@ void Input::HandleEvent(const SDL_Event& e) {
             TouchMove(id, p);
         else
             TouchUp(id, p);
+        ForwardPointer(e.type, id, p);
         break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -250,7 +272,11 @@ void Input::OpenDevices() {
 void Input::ReleaseAll() {
     for (Edge& k : keys_) Press(k, false);
     for (Edge& b : mouseButtons_) Press(b, false);
-    for (int i = 0; i < touchCount_; ++i) touches_[static_cast<size_t>(i)].ended = true;
+    for (int i = 0; i < touchCount_; ++i) {
+        Touch& t = touches_[static_cast<size_t>(i)];
+        if (!t.ended && forwardToUI && World::TryCurrent()) UISystem::PointerCancel(t.id);
+        t.ended = true;
+    }
     for (Pad& p : pads_) {
         for (Edge& b : p.buttons) Press(b, false);
         p.axes.fill(0.f);

@@ -2,10 +2,11 @@
 // Keyboard, mouse, touch, game controllers and the accelerometer, as state
 // that the frame can query. The window (or a test) hands every SDL event to
 // HandleEvent() before the frame runs; "down" and "up" edges and finished
-// touches are forgotten at the end of each frame.
+// touches are forgotten at the end of each frame. Fingers and the mouse are
+// passed on to the UI as pointers at once.
 //
-// Positions are screen pixels with the origin at the top left, y down, in the
-// same space as Screen::width() x Screen::height().
+// Positions are screen pixels with the origin at the bottom left, y up, as
+// the UI has them (Screen::width() x Screen::height()).
 #include <SDL2/SDL.h>
 
 #include <array>
@@ -27,7 +28,7 @@ struct Touch {
 
 class Input : public System {
 public:
-    static constexpr int64_t kMouseTouchId = -1;
+    static constexpr int64_t kMouseTouchId = -1;  // the UI's mouse pointer too
     static constexpr int kMaxTouches = 10;
     static constexpr int kMaxGamepads = 4;
 
@@ -49,6 +50,8 @@ public:
     float mouseWheel() const { return wheel_; }
     // The left mouse button also acts as a touch, so the touch controls work on a desktop.
     bool mouseAsTouch = true;
+    // Fingers and the mouse go on to UISystem as pointers.
+    bool forwardToUI = true;
 
     int touchCount() const { return touchCount_; }
     const Touch& GetTouch(int i) const { return touches_[static_cast<size_t>(i)]; }
@@ -92,6 +95,7 @@ private:
     static void Press(Edge& e, bool pressed);
     void Attach();
     Vec2 WindowToScreen(float x, float y) const;
+    void ForwardPointer(Uint32 type, int64_t id, Vec2 p) const;
     void TouchDown(int64_t id, Vec2 p);
     void TouchMove(int64_t id, Vec2 p);
     void TouchUp(int64_t id, Vec2 p);

@@ -1,9 +1,10 @@
 #pragma once
-// The on-screen steering wheel: a finger that lands on it turns it by
-// following its angle around the centre; let go, it springs back.
-// Placement is in screen fractions (centre from the top left; the radius is
-// a fraction of the screen height) so the wheel keeps its shape.
+// The on-screen steering wheel, on a UI object whose pivot is the wheel's
+// hub. A finger that lands on it turns it by following its angle around the
+// hub; let go, it springs back. The object turns with it, so its picture
+// shows the angle. It shows only with the wheel scheme.
 #include <cstdint>
+#include <vector>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
@@ -13,36 +14,42 @@
 namespace platform {
 
 class Input;
+class DrivingControls;
+class Graphic;
+enum class ControlScheme;
 
 class TouchSteeringWheel : public Behaviour {
     TARMAQ_COMPONENT(TouchSteeringWheel)
 
 public:
-    Vec2 center{0.17f, 0.68f};
-    float radius = 0.22f;
-
-    void Reflect(FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;
 
     // Follows this frame's touches; returns the wheel angle in degrees (+ clockwise).
-    float Step(const Input& in, float dt, const ControlTuning& tuning);
+    float Step(const Input& in, const DrivingControls& controls, float dt, const ControlTuning& tuning);
     // Lets go at once and stands straight (the scheme changed).
     void Release();
+    void ApplyScheme(ControlScheme s);
 
     float angle() const { return angle_; }
     bool held() const { return touchId_ != kNone; }
     int64_t touchId() const { return touchId_; }
+    bool shown() const { return shown_; }
+    // The hub and the reach of the wheel in screen pixels.
     Vec2 CenterPixels() const;
     float RadiusPixels() const;
 
 private:
     static constexpr int64_t kNone = INT64_MIN;
     float AngleAt(Vec2 p) const;
+    void ShowAngle();
 
     float angle_ = 0.f;
+    float shownAngle_ = 0.f;
     float lastFingerAngle_ = 0.f;
     int64_t touchId_ = kNone;
+    bool shown_ = true;
+    std::vector<Graphic*> graphics_;
 };
 
 }  // namespace platform

@@ -4,8 +4,13 @@
 #include <functional>
 
 #include "InputFixture.h"
-#include "platform/input/TouchDrivingButtons.h"
+#include "platform/input/TouchControls.h"
+#include "platform/input/TouchDrivingButton.h"
 #include "platform/input/TouchSteeringWheel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace inputtest {
 
@@ -13,18 +18,20 @@ class DrivingControlsTest : public InputTest {
 protected:
     void SetUp() override {
         InputTest::SetUp();
-        GameObject* go = GameObject::Create("TouchControls");
-        buttons = go->AddComponent<TouchDrivingButtons>();
-        wheel = go->AddComponent<TouchSteeringWheel>();
+        GameObject* root = TouchControls::Build();
+        std::vector<TouchDrivingButton*> all;
+        root->GetComponentsInChildren(all, true);
+        for (TouchDrivingButton* b : all) buttons[static_cast<size_t>(b->control())] = b;
+        wheel = root->GetComponentInChildren<TouchSteeringWheel>(true);
+        ASSERT_EQ(all.size(), 6u);
+        ASSERT_NE(wheel, nullptr);
     }
-    Vec2 Centre(TouchButton b) const {
-        const ScreenRect r = buttons->RectOf(b);
-        return {r.x + r.w / 2, r.y + r.h / 2};
-    }
+    TouchDrivingButton* ButtonFor(TouchButton b) const { return buttons[static_cast<size_t>(b)]; }
+    Vec2 Centre(TouchButton b) const { return RectTransform::Of(ButtonFor(b)->gameObject())->screenRect().center(); }
     // A point on the wheel at `deg` (0 at the top, clockwise).
     Vec2 OnWheel(float deg) const {
         const float r = glm::radians(deg), reach = 0.7f * wheel->RadiusPixels();
-        return wheel->CenterPixels() + reach * Vec2(std::sin(r), -std::cos(r));
+        return wheel->CenterPixels() + reach * Vec2(std::sin(r), std::cos(r));
     }
     // Grabs the wheel at the top and turns it to `deg` in 15-degree steps.
     void TurnWheel(SDL_FingerID id, float deg) {
@@ -38,7 +45,7 @@ protected:
     }
     void Settle(float seconds) { Frame(static_cast<int>(seconds * 60.f + 0.5f)); }
 
-    TouchDrivingButtons* buttons = nullptr;
+    std::array<TouchDrivingButton*, static_cast<size_t>(TouchButton::Count)> buttons{};
     TouchSteeringWheel* wheel = nullptr;
 };
 
@@ -219,7 +226,7 @@ TEST_F(DrivingControlsTest, WheelFollowsTheFingerStopsAtFullLockAndSpringsBack) 
     EXPECT_EQ(wheel->angle(), 0.f);
 
     // A finger that lands elsewhere and slides onto the wheel does not grab it.
-    FingerDown(2, {500, 100});
+    FingerDown(2, {500, 400});
     Frame();
     FingerMove(2, OnWheel(0));
     Frame();
@@ -241,18 +248,74 @@ TEST_F(DrivingControlsTest, LeavingTheWheelSchemeLetsGoOfTheWheel) {
 }
 
 TEST_F(DrivingControlsTest, MouseClicksTheTouchButtonsOnADesktop) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Sint32>(Centre(TouchButton::Gas).x);
-    e.button.y = static_cast<Sint32>(Centre(TouchButton::Gas).y);
-    in().HandleEvent(e);
+    Mouse(SDL_MOUSEBUTTONDOWN, Centre(TouchButton::Gas));
     Frame();
     EXPECT_EQ(now().throttle, 1.f);
-    e.type = SDL_MOUSEBUTTONUP;
-    in().HandleEvent(e);
+    EXPECT_TRUE(ButtonFor(TouchButton::Gas)->pressed());
+    Mouse(SDL_MOUSEBUTTONUP, Centre(TouchButton::Gas));
     Frame();
     EXPECT_EQ(now().throttle, 0.f);
+}
+
+TEST_F(DrivingControlsTest, AFingerOnAHudWidgetAboveDrivesNothing) {
+    // A HUD button over the gas pedal, on a canvas above the controls.
+    GameObject* hud = CreateUIObject("HUD");
+    hud->AddComponent<Canvas>()->SetSortingOrder(5);
+    GameObject* pause = CreateUIObject("Pause", hud);
+    const UIRect gas = RectTransform::Of(ButtonFor(TouchButton::Gas)->gameObject())->screenRect();
+    pause->GetComponent<RectTransform>()->AnchorAt({0, 0}, gas.min(), {gas.width, gas.height / 2});
+    pause->AddComponent<Image>();
+    int clicks = 0;
+    pause->AddComponent<Button>()->onClick.Connect([&clicks] { ++clicks; });
+
+    const Vec2 onBoth = gas.min() + Vec2(gas.width / 2, gas.height / 4);
+    FingerDown(1, onBoth);
+    Frame(5);
+    EXPECT_EQ(now().throttle, 0.f);
+    FingerUp(1, onBoth);
+    Frame();
+    EXPECT_EQ(clicks, 1);  // the UI had the finger
+
+    // Sliding from the HUD button onto the pedal still is the HUD's finger.
+    FingerDown(2, onBoth);
+    Frame();
+    FingerMove(2, Centre(TouchButton::Gas) + Vec2(0, gas.height / 4));
+    Frame();
+    EXPECT_EQ(now().throttle, 0.f);
+    FingerUp(2, Centre(TouchButton::Gas));
+
+    FingerDown(3, Centre(TouchButton::Gas) + Vec2(0, gas.height / 4));
+    Frame();
+    EXPECT_EQ(now().throttle, 1.f);
+}
+
+TEST_F(DrivingControlsTest, EachSchemeShowsItsOwnControls) {
+    struct Case {
+        ControlScheme scheme;
+        bool arrows, wheelShown;
+    };
+    for (const Case& c : {Case{ControlScheme::SteeringWheel, false, true}, Case{ControlScheme::Tilt, false, false},
+                          Case{ControlScheme::Buttons, true, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.scheme));
+        controls().SetScheme(c.scheme);
+        EXPECT_EQ(ButtonFor(TouchButton::Left)->gameObject().GetComponent<Image>()->enabled(), c.arrows);
+        EXPECT_EQ(ButtonFor(TouchButton::Right)->shown(), c.arrows);
+        EXPECT_TRUE(ButtonFor(TouchButton::Gas)->gameObject().GetComponent<Image>()->enabled());
+        EXPECT_EQ(wheel->gameObject().GetComponent<Image>()->enabled(), c.wheelShown);
+    }
+}
+
+TEST_F(DrivingControlsTest, TheWheelPictureTurnsWithTheWheel) {
+    controls().SetScheme(ControlScheme::SteeringWheel);
+    TurnWheel(1, 60);
+    // Clockwise on screen is a negative turn about the axis out of it.
+    EXPECT_NEAR(wheel->transform().localEulerAngles().z, -60.f, 0.1f);
+    // The hub stays where it was.
+    EXPECT_NEAR(glm::distance(wheel->CenterPixels(), RectTransform::Of(wheel->gameObject())->screenRect().center()),
+                0.f, 0.5f);
+    FingerUp(1, OnWheel(60));
+    Settle(0.5f);
+    EXPECT_NEAR(wheel->transform().localEulerAngles().z, 0.f, 1e-3f);
 }
 
 TEST_F(DrivingControlsTest, OverrideReplacesTheDevicesAndItsEdgesCountOnce) {

@@ -1,9 +1,12 @@
 #pragma once
 // A world, a known screen size and helpers that feed SDL events to Input the
-// way the window does before each frame.
+// way the window does before each frame. Points are screen pixels from the
+// bottom left, y up; the helpers turn them into SDL's top-left coordinates.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -43,7 +46,20 @@ protected:
         e.type = type;
         e.tfinger.fingerId = id;
         e.tfinger.x = px.x / kW;
-        e.tfinger.y = px.y / kH;
+        e.tfinger.y = 1.f - px.y / kH;
+        in().HandleEvent(e);
+    }
+    void Mouse(Uint32 type, Vec2 px, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(px.x);
+            e.motion.y = static_cast<Sint32>(kH - px.y);
+        } else {
+            e.button.button = button;
+            e.button.x = static_cast<Sint32>(px.x);
+            e.button.y = static_cast<Sint32>(kH - px.y);
+        }
         in().HandleEvent(e);
     }
     void FingerDown(SDL_FingerID id, Vec2 px) { Finger(SDL_FINGERDOWN, id, px); }

@@ -44,16 +44,23 @@ TEST_F(InputTest, FocusLossReleasesHeldKeysAndTouches) {
 }
 
 TEST_F(InputTest, TouchesFollowFingersAndLeaveTheFrameAfterLifting) {
-    FingerDown(7, {100, 50});
-    FingerDown(9, {900, 400});
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.1f;  // SDL: near the top
+    in().HandleEvent(e);
+    FingerDown(9, {900, 100});
     ASSERT_EQ(in().touchCount(), 2);
+    EXPECT_NEAR(in().FindTouch(7)->position.x, 250.f, 1e-3f);
+    EXPECT_NEAR(in().FindTouch(7)->position.y, 450.f, 1e-3f);  // ours: y up
     EXPECT_TRUE(in().FindTouch(7)->began);
     Frame();
     EXPECT_FALSE(in().FindTouch(7)->began);
-    FingerMove(7, {150, 60});
-    EXPECT_EQ(in().FindTouch(7)->position, Vec2(150, 60));
-    EXPECT_EQ(in().FindTouch(7)->startPosition, Vec2(100, 50));
-    FingerUp(9, {910, 410});
+    FingerMove(7, {300, 400});
+    EXPECT_NEAR(glm::distance(in().FindTouch(7)->position, Vec2(300, 400)), 0.f, 1e-3f);
+    EXPECT_NEAR(glm::distance(in().FindTouch(7)->startPosition, Vec2(250, 450)), 0.f, 1e-3f);
+    FingerUp(9, {910, 110});
     EXPECT_TRUE(in().FindTouch(9)->ended);  // still seen this frame
     Frame();
     EXPECT_EQ(in().touchCount(), 1);
@@ -61,20 +68,17 @@ TEST_F(InputTest, TouchesFollowFingersAndLeaveTheFrameAfterLifting) {
 }
 
 TEST_F(InputTest, MouseStandsInForATouchButSyntheticMouseFromFingersDoesNot) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 300;
-    e.button.y = 200;
-    in().HandleEvent(e);
+    Mouse(SDL_MOUSEBUTTONDOWN, {300, 200});
     ASSERT_NE(in().FindTouch(Input::kMouseTouchId), nullptr);
+    EXPECT_NEAR(in().FindTouch(Input::kMouseTouchId)->position.y, 200.f, 1e-3f);
     EXPECT_TRUE(in().GetMouseButtonDown(SDL_BUTTON_LEFT));
-    e.type = SDL_MOUSEBUTTONUP;
-    in().HandleEvent(e);
+    Mouse(SDL_MOUSEBUTTONUP, {300, 200});
     Frame();
     EXPECT_EQ(in().touchCount(), 0);
 
+    SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
     e.button.which = SDL_TOUCH_MOUSEID;
     in().HandleEvent(e);
     EXPECT_EQ(in().touchCount(), 0);
