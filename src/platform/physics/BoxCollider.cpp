@@ -24,8 +24,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale) con
     auto shape = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
     // The margin lives inside a box; keep it small against thin walls.
     const float smallest = glm::min(half.x, glm::min(half.y, half.z));
-    shape->setMargin(glm::min(0.04f, smallest * 0.2f));
-    shape->setImplicitShapeDimensions(btVector3(half.x, half.y, half.z) - btVector3(1, 1, 1) * shape->getMargin());
+    shape->setMargin(glm::min(0.04f, smallest * 0.2f));  // keeps the outer size
     return shape;
 }
 

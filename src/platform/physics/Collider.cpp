@@ -53,7 +53,7 @@ Bounds Collider::WorldBounds(const Mat4& m) const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (world_) return attached_;
+    if (world_ && !inDirtyList_) return attached_;
     for (const Transform* t = &transform(); t; t = t->parent())
         if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;

@@ -5,14 +5,19 @@
 namespace platform {
 
 namespace {
+void BuiltIn(std::array<std::string, Layers::kCount>& n) {
+    for (auto& s : n) s.clear();
+    n[Layers::kDefault] = "Default";
+    n[Layers::kTransparentFX] = "TransparentFX";
+    n[Layers::kIgnoreRaycast] = "Ignore Raycast";
+    n[Layers::kWater] = "Water";
+    n[Layers::kUI] = "UI";
+}
+
 std::array<std::string, Layers::kCount>& Names() {
     static std::array<std::string, Layers::kCount> names = [] {
         std::array<std::string, Layers::kCount> n;
-        n[Layers::kDefault] = "Default";
-        n[Layers::kTransparentFX] = "TransparentFX";
-        n[Layers::kIgnoreRaycast] = "Ignore Raycast";
-        n[Layers::kWater] = "Water";
-        n[Layers::kUI] = "UI";
+        BuiltIn(n);
         return n;
     }();
     return names;
@@ -45,14 +50,6 @@ uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
     return mask;
 }
 
-void Layers::ResetNames() {
-    auto& n = Names();
-    for (auto& s : n) s.clear();
-    n[kDefault] = "Default";
-    n[kTransparentFX] = "TransparentFX";
-    n[kIgnoreRaycast] = "Ignore Raycast";
-    n[kWater] = "Water";
-    n[kUI] = "UI";
-}
+void Layers::ResetNames() { BuiltIn(Names()); }
 
 }  // namespace platform

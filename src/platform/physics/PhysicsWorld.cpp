@@ -568,7 +568,9 @@ void PhysicsWorld::OnFixedStep(float dt) {
     ProcessDirty();
     SyncPoses();
     PreStep(dt);
+    stepping_ = true;
     world_->stepSimulation(dt, 0, dt);
+    stepping_ = false;
     ++stepCount_;
     PullPoses();
     CollectPairs();
@@ -577,11 +579,6 @@ void PhysicsWorld::OnFixedStep(float dt) {
 // ---- contacts and triggers -----------------------------------------------
 
 void PhysicsWorld::CollectPairs() {
-    // Velocities from before the step: the solver has already stopped them.
-    auto pointVelocity = [](const Rigidbody* rb, const Vec3& p) {
-        if (!rb) return Vec3(0.f);
-        return rb->preStepVelocity_ + glm::cross(rb->preStepAngular_, p - rb->worldCenterOfMass());
-    };
     records_.clear();
     btDispatcher* d = world_->getDispatcher();
     const int manifolds = d->getNumManifolds();
@@ -622,14 +619,6 @@ void PhysicsWorld::CollectPairs() {
                                   pt.m_lateralFrictionDir1 * pt.m_appliedImpulseLateral1 +
                                   pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
             r->impulseOnA += swap ? -FromBt(imp) : FromBt(imp);
-            if (r->count < Collision::kMaxContacts) {
-                ContactPoint& cp = r->points[static_cast<size_t>(r->count++)];
-                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                cp.normal = swap ? -FromBt(pt.m_normalWorldOnB) : FromBt(pt.m_normalWorldOnB);
-                cp.separation = dist;
-                cp.thisCollider = r->a;
-                cp.otherCollider = r->b;
-            }
         }
     }
     // One record a collider pair, in key order (deterministic).
@@ -637,12 +626,8 @@ void PhysicsWorld::CollectPairs() {
     size_t w = 0;
     for (size_t i = 0; i < records_.size(); ++i) {
         if (w > 0 && records_[w - 1].key == records_[i].key) {
-            ContactRecord& into = records_[w - 1];
-            const ContactRecord& from = records_[i];
-            into.impulseOnA += from.impulseOnA;
-            into.strong |= from.strong;
-            for (int k = 0; k < from.count && into.count < Collision::kMaxContacts; ++k)
-                into.points[static_cast<size_t>(into.count++)] = from.points[static_cast<size_t>(k)];
+            records_[w - 1].impulseOnA += records_[i].impulseOnA;
+            records_[w - 1].strong |= records_[i].strong;
             continue;
         }
         if (w != i) records_[w] = records_[i];
@@ -654,7 +639,7 @@ void PhysicsWorld::CollectPairs() {
     contacts_.clear();
     scratchTriggers_.clear();
     scratchContacts_.clear();
-    for (ContactRecord& r : records_) {
+    for (const ContactRecord& r : records_) {
         if (r.trigger) {
             auto it = std::lower_bound(triggerPairs_.begin(), triggerPairs_.end(), r.key,
                                        [](const TriggerPair& p, const PairKey& k) { return p.key < k; });
@@ -666,15 +651,10 @@ void PhysicsWorld::CollectPairs() {
         if (!r.strong && !was) continue;
         scratchContacts_.push_back(r.key);
         if (was) continue;
-        Rigidbody* ra = r.a->attachedRigidbody();
-        Rigidbody* rb = r.b->attachedRigidbody();
-        r.bodyA = ra ? Key(ra) : 0;
-        r.bodyB = rb ? Key(rb) : 0;
-        const Vec3 at = r.count > 0 ? r.points[0].point : r.a->transform().position();
-        r.relativeVelocity = pointVelocity(ra, at) - pointVelocity(rb, at);
         events_.push_back({EventKind::CollisionEnter, r.key, static_cast<int>(contacts_.size())});
-        contacts_.push_back(r);
+        contacts_.emplace_back().pair = r;
     }
+    if (!contacts_.empty()) GatherEnterPoints();
     const size_t collisionEvents = events_.size();
     // Exits first, so moving from one zone into the next reads in order.
     auto o = triggerPairs_.begin();
@@ -693,17 +673,57 @@ void PhysicsWorld::CollectPairs() {
     std::rotate(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(collisionEvents), events_.end());
 }
 
+// Contact points and speeds only for the few pairs that start touching.
+void PhysicsWorld::GatherEnterPoints() {
+    btDispatcher* d = world_->getDispatcher();
+    const int manifolds = d->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!o0->getUserIndex() || !o1->getUserIndex() || IsTriggerObject(o0) || IsTriggerObject(o1)) continue;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            Collider* c0 = ColliderOf(o0, pt.m_index0);
+            Collider* c1 = ColliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool swap = Key(c0) > Key(c1);
+            const PairKey key{Key(swap ? c1 : c0), Key(swap ? c0 : c1)};
+            for (ContactEnter& e : contacts_) {
+                if (e.pair.key != key || e.count >= Collision::kMaxContacts) continue;
+                ContactPoint& cp = e.points[static_cast<size_t>(e.count++)];
+                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                cp.normal = swap ? -FromBt(pt.m_normalWorldOnB) : FromBt(pt.m_normalWorldOnB);
+                cp.separation = pt.getDistance();
+                cp.thisCollider = e.pair.a;
+                cp.otherCollider = e.pair.b;
+            }
+        }
+    }
+    // Velocities from before the step: the solver has already stopped them.
+    auto pointVelocity = [](const Rigidbody* rb, const Vec3& p) {
+        if (!rb) return Vec3(0.f);
+        return rb->preStepVelocity_ + glm::cross(rb->preStepAngular_, p - rb->worldCenterOfMass());
+    };
+    for (ContactEnter& e : contacts_) {
+        Rigidbody* ra = e.pair.a->attachedRigidbody();
+        Rigidbody* rb = e.pair.b->attachedRigidbody();
+        e.bodyA = ra ? Key(ra) : 0;
+        e.bodyB = rb ? Key(rb) : 0;
+        const Vec3 at = e.count > 0 ? e.points[0].point : e.pair.a->transform().position();
+        e.relativeVelocity = pointVelocity(ra, at) - pointVelocity(rb, at);
+    }
+}
+
 void PhysicsWorld::OnAfterFixedStep() {
-    delivering_ = true;
     for (size_t i = 0; i < events_.size(); ++i) Deliver(events_[i]);
     events_.clear();
     contacts_.clear();
-    delivering_ = false;
 }
 
 void PhysicsWorld::Deliver(const Event& e) {
     if (e.kind == EventKind::CollisionEnter) {
-        const ContactRecord& r = contacts_[static_cast<size_t>(e.contact)];
+        const ContactEnter& r = contacts_[static_cast<size_t>(e.contact)];
         SendCollision(r, true);
         SendCollision(r, false);
         return;
@@ -746,9 +766,9 @@ void PhysicsWorld::SendTriggerTo(Handle goHandle, EventKind kind, uint64_t other
     }
 }
 
-void PhysicsWorld::SendCollision(const ContactRecord& r, bool asA) {
-    const uint64_t self = asA ? r.key.a : r.key.b;
-    const uint64_t other = asA ? r.key.b : r.key.a;
+void PhysicsWorld::SendCollision(const ContactEnter& r, bool asA) {
+    const uint64_t self = asA ? r.pair.key.a : r.pair.key.b;
+    const uint64_t other = asA ? r.pair.key.b : r.pair.key.a;
     const uint64_t selfBody = asA ? r.bodyA : r.bodyB;
     const uint64_t otherBody = asA ? r.bodyB : r.bodyA;
     Collider* me = Resolve<Collider>(self);
@@ -759,7 +779,7 @@ void PhysicsWorld::SendCollision(const ContactRecord& r, bool asA) {
 
     Collision col;
     col.relativeVelocity = asA ? r.relativeVelocity : -r.relativeVelocity;
-    col.impulse = asA ? r.impulseOnA : -r.impulseOnA;
+    col.impulse = asA ? r.pair.impulseOnA : -r.pair.impulseOnA;
     col.contactCount = r.count;
     for (int k = 0; k < r.count; ++k) {
         ContactPoint cp = r.points[static_cast<size_t>(k)];
@@ -845,7 +865,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
                            QueryTriggers triggers, const Rigidbody* ignore) {
-    ProcessDirty();
+    if (!stepping_) ProcessDirty();
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0.f)) return false;
     const float dist = glm::min(maxDistance, 1e6f);
@@ -894,7 +914,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask, std::vector<Collider*>& out,
                                 QueryTriggers triggers) {
-    ProcessDirty();
+    if (!stepping_) ProcessDirty();
     if (!(radius > 0.f)) return 0;
     bt_->probeShape.setUnscaledRadius(radius);
     bt_->probe.setWorldTransform(ToBt(center, Quat(1.f, 0.f, 0.f, 0.f)));

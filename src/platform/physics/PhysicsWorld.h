@@ -50,8 +50,13 @@ public:
     // The layers that `layer` collides with.
     uint32_t collisionMask(int layer) const;
 
+    // Queries see colliders added or changed since the last step, and moved
+    // Transforms as of the last step (SyncTransforms() to see them sooner).
+    // They may be called from inside the step (a vehicle's wheel rays).
+
     // Closest hit along the ray within maxDistance. `ignore` skips one body
-    // (a car casting from inside itself).
+    // (a car casting from inside itself). Triggers are skipped unless asked
+    // for; Bullet's own ray tests do not skip them.
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
                  QueryTriggers triggers = QueryTriggers::Ignore, const Rigidbody* ignore = nullptr);
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit) {
@@ -65,8 +70,8 @@ public:
     // Rigidbody (draw its Transform as it is).
     bool InterpolatedPose(const GameObject& go, float alpha, Vec3& pos, Quat& rot) const;
 
-    // Pushes collider changes and moved Transforms into Bullet now. Queries
-    // and the step do it themselves.
+    // Pushes collider changes and moved Transforms into Bullet now (the step
+    // does it itself).
     void SyncTransforms();
 
     // For code that extends the simulation (vehicles). Actions run inside
@@ -96,17 +101,22 @@ private:
         PairKey key;
         bool entered = false;  // its enter has been delivered
     };
+    // One touching collider pair of this step.
     struct ContactRecord {
         PairKey key;
         Collider* a = nullptr;  // matches key.a
         Collider* b = nullptr;
         Vec3 impulseOnA{0.f};
-        int count = 0;
-        std::array<ContactPoint, Collision::kMaxContacts> points{};  // seen from a
-        Vec3 relativeVelocity{0.f};                                  // a's minus b's
-        uint64_t bodyA = 0, bodyB = 0;                               // Rigidbody handles, 0: static
         bool trigger = false;
         bool strong = false;  // touching or pushing this step, not just near
+    };
+    // A collision that starts this step, with what its callbacks report.
+    struct ContactEnter {
+        ContactRecord pair;
+        std::array<ContactPoint, Collision::kMaxContacts> points{};  // seen from a
+        int count = 0;
+        Vec3 relativeVelocity{0.f};     // a's minus b's
+        uint64_t bodyA = 0, bodyB = 0;  // Rigidbody handles, 0: static
     };
     enum class EventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
     struct Event {
@@ -139,7 +149,8 @@ private:
     void Deliver(const Event& e);
     void SendTrigger(EventKind kind, uint64_t self, uint64_t other);
     void SendTriggerTo(Handle go, EventKind kind, uint64_t other);
-    void SendCollision(const ContactRecord& r, bool asA);
+    void SendCollision(const ContactEnter& r, bool asA);
+    void GatherEnterPoints();
     Collider* ColliderOf(const btCollisionObject* o, int index) const;
     Rigidbody* FindAttached(const Collider* c) const;
     void RefreshAllFilters();
@@ -157,11 +168,11 @@ private:
     std::vector<TriggerPair> scratchTriggers_;
     std::vector<PairKey> scratchContacts_;
     std::vector<ContactRecord> records_;
-    std::vector<ContactRecord> contacts_;  // collision enters of this step
+    std::vector<ContactEnter> contacts_;  // collision enters of this step
     std::vector<Event> events_;
     std::vector<Collider*> scratchColliders_;
     long stepCount_ = 0;
-    bool delivering_ = false;
+    bool stepping_ = false;
 
     static inline std::unique_ptr<PhysicsWorld> instance_;
     static inline uint64_t instanceSerial_ = 0;
