@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/save/SettingsStore.h"
 #include "platform/sdk/AppLifecycle.h"
+#include "platform/sdk/ServiceOverlay.h"
 #include "platform/sdk/Services.h"
 
 namespace game {
@@ -56,6 +57,8 @@ void ManagerAds::OnCreate() {
     }
     ins = this;
     gameObject().DontDestroyOnLoad();
+    // House ads and the consent form are drawn by the game itself.
+    platform::ServiceOverlay::Ensure();
     platform::AppLifecycle::paused().Connect([self = platform::Ref<ManagerAds>(this)](bool paused) {
         if (self) self->OnApplicationPause(paused);
     });
