@@ -261,6 +261,8 @@ void Input::OnSensor(const SDL_SensorEvent& e) {
 
 void Input::OpenDevices() {
     Attach();
+    for (Uint32 sub : {SDL_INIT_GAMECONTROLLER, SDL_INIT_SENSOR})
+        if (!SDL_WasInit(sub) && SDL_InitSubSystem(sub) != 0) Log::Info("No {}: {}", sub == SDL_INIT_SENSOR ? "sensors" : "game controllers", SDL_GetError());
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         for (int i = 0; i < SDL_NumJoysticks(); ++i)
             if (SDL_IsGameController(i)) AddPad(i);

@@ -72,8 +72,9 @@ public:
     bool hasAccelerometer() const { return hasAccelerometer_; }
     Vec3 acceleration() const { return acceleration_; }
 
-    // Opens every controller and the accelerometer already present (the
-    // window calls it once after SDL_Init; hot-plug events do the rest).
+    // Starts SDL's controller and sensor support and opens every controller
+    // and the accelerometer already present; the app calls it once when it
+    // has a window, hot-plug events do the rest.
     void OpenDevices();
     // Forgets every held key, button and touch (focus lost, tests).
     void ReleaseAll();
