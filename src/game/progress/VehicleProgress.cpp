@@ -6,6 +6,7 @@
 #include "game/progress/UserProgress.h"
 #include "platform/core/Log.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleManager.h"
 
 namespace game {
@@ -44,6 +45,16 @@ void VehicleProgress::OnVehicleCreated(platform::VehicleController& car) {
     const int id = car.vehicleId;
     car.SetNitroStore([id] { return UserProgress::GetNoSTimes(id); },
                       [id](int n) { UserProgress::SetNoSTimes(id, n); });
+    // A catalogue car's health and dents live in the save, so they last
+    // across scene loads and restarts of the game.
+    if (id >= 1)
+        if (auto* damage = car.GetComponent<platform::VehicleDamage>()) {
+            damage->SetHealthStore([id] { return UserProgress::GetHP(id); }, [id](int hp) { UserProgress::SetHP(id, hp); });
+            damage->SetDentStore([id] { return UserProgress::LoadAppliedDeformation(id); },
+                                 [id](const std::vector<DeformationForce>& dents) {
+                                     UserProgress::SaveAppliedDeformation(id, dents);
+                                 });
+        }
     // Only the player's car takes the bought step; the controller then makes
     // every car's torque its authored torque plus its acceleration setting.
     float acceleration = 0.f;

@@ -1,7 +1,7 @@
 #pragma once
 // Where the saved progress joins every car's life in the vehicle package:
 // the player's bought upgrades on creation, on enabling and on registration
-// as the player's car, and the nitro-charge store. Installed when the game's
+// as the player's car, and the stores of nitro charges, health and dents. Installed when the game's
 // libraries load; Install() again after the vehicle hooks were reset.
 namespace platform {
 class VehicleController;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleManager.h"
 
 using namespace game;
@@ -46,8 +47,7 @@ TEST_F(VehicleProgressTest, BoughtUpgradesReachTheSpawnedPlayerCar) {
     platform::LogCapture log;
     VehicleController* car = SpawnCar1(VehicleManager::SpawnMode::Player);
     ASSERT_NE(car, nullptr);
-    EXPECT_FALSE(log.Contains("catalogue"));
-    EXPECT_FALSE(log.Contains("step"));
+    for (const auto& line : log.Lines()) EXPECT_FALSE(line.error) << line.text;
     EXPECT_FLOAT_EQ(car->maxSpeed(), 120.f);
     EXPECT_FLOAT_EQ(car->acceleration(), 800.f);
     EXPECT_FLOAT_EQ(car->maxEngineTorque(), 420.f + 800.f);
@@ -114,4 +114,39 @@ TEST_F(VehicleProgressTest, NitroChargesAreTheSavedSharedCount) {
     EXPECT_EQ(UserProgress::GetNoSTimes(1), 0);
     EXPECT_EQ(reported, 0);
     EXPECT_FLOAT_EQ(car->nitroTank(), 1.5f);  // filled to the bought capacity
+}
+
+TEST_F(VehicleProgressTest, HealthAndDentsAreSavedPerCarAndComeBackWithIt) {
+    UserProgress::SetHP(1, 70);
+    VehicleController* car = SpawnCar1(VehicleManager::SpawnMode::Player);
+    ASSERT_NE(car, nullptr);
+    auto* damage = car->GetComponent<platform::VehicleDamage>();
+    ASSERT_NE(damage, nullptr);
+    EXPECT_EQ(damage->Health(), 70);
+    int heard = -1;
+    int storedWhenHeard = -1;
+    damage->healthChanged.Connect([&](int hp) {
+        heard = hp;
+        storedWhenHeard = UserProgress::GetHP(1);
+    });
+    damage->SetHealth(45);
+    EXPECT_EQ(heard, 45);
+    EXPECT_EQ(storedWhenHeard, 70);  // announced first, then stored
+    EXPECT_EQ(UserProgress::GetHP(1), 45);
+    EXPECT_EQ(UserProgress::GetHP(2), 100);
+
+    platform::DeformationForce dent;
+    dent.carPos = car->transform().position();
+    dent.impulse = 1.f;
+    dent.contactPoints = {car->transform().position() + platform::Vec3(0.f, 0.2f, -2.f)};
+    damage->AddDent(dent);
+    EXPECT_EQ(UserProgress::LoadAppliedDeformation(1).size(), 1u);
+
+    platform::GameObject::DestroyImmediate(&car->gameObject());
+    VehicleController* again = SpawnCar1(VehicleManager::SpawnMode::Player);
+    ASSERT_NE(again, nullptr);
+    world.Step(1);
+    auto* damage2 = again->GetComponent<platform::VehicleDamage>();
+    EXPECT_EQ(damage2->Health(), 45);
+    EXPECT_EQ(damage2->dents().size(), 1u);
 }
