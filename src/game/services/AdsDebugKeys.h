@@ -1,0 +1,17 @@
+#pragma once
+// Keys for trying the ads by hand on the desktop: F6 a rewarded ad (the log
+// tells what its callback got), F7 an interstitial, F8 the app-open ad, F9
+// forget the consent answer and ask again.
+#include "platform/content/ComponentRegistry.h"
+#include "platform/core/Component.h"
+
+namespace game {
+
+class AdsDebugKeys : public platform::Behaviour {
+    TARMAQ_COMPONENT(AdsDebugKeys)
+
+public:
+    void Update() override;
+};
+
+}  // namespace game
