@@ -119,6 +119,7 @@ bool DrivingControls::TouchIsFree(int64_t id) const {
 
 void DrivingControls::UpdateClaims() {
     // A finger's owner is decided where it landed and kept until it lifts.
+    static_assert(kMaxFingers >= Input::kMaxTouches);
     const Input& in = Input::Get();
     int n = 0;
     for (int i = 0; i < in.touchCount() && n < static_cast<int>(nextClaims_.size()); ++i) {

@@ -94,7 +94,8 @@ private:
     bool overridden_ = false;
     float digitalSteer_ = 0.f;
     std::vector<TouchDrivingButton*> buttons_;
-    std::array<Claim, 10> claims_{}, nextClaims_{};
+    static constexpr int kMaxFingers = 10;
+    std::array<Claim, kMaxFingers> claims_{}, nextClaims_{};
     int claimCount_ = 0;
     std::vector<TouchSteeringWheel*> wheels_;
     uint64_t worldSerial_ = 0;
