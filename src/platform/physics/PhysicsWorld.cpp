@@ -837,28 +837,115 @@ void PhysicsWorld::OnObjectDestroyed(GameObject& go) {
 // ---- queries -------------------------------------------------------------
 
 namespace {
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-    const PhysicsWorld* owner = nullptr;
+// Walks the broadphase along the ray and keeps the closest accepted hit.
+// Boxes and spheres are intersected exactly: Bullet's convex ray test is off
+// by centimetres on large boxes (a road slab hundreds of metres long) and
+// with GJK it misses them outright.
+struct RayProbe : btBroadphaseRayCallback {
+    btVector3 from, to;
     uint32_t mask = 0;
     bool triggers = false;
     const Rigidbody* ignore = nullptr;
-    Collider* collider = nullptr;
     std::function<Collider*(const btCollisionObject*, int)> colliderOf;
+    float best = 1.f;  // fraction along the ray
+    btVector3 normal{0, 1, 0};
+    Collider* collider = nullptr;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!o->getUserIndex()) return false;
-        if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
-        if (!triggers && IsTriggerObject(o)) return false;
-        return !ignore || BodyOf(o) != ignore;
+    RayProbe(const btVector3& a, const btVector3& b) : from(a), to(b) {
+        const btVector3 dir = (b - a).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = dir.dot(b - a);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = colliderOf(r.m_collisionObject, index);
-        if (!c || !(Layers::Mask(c->gameObject().layer()) & mask)) return m_closestHitFraction;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!o->getUserIndex()) return true;
+        if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask)) return true;
+        if (!triggers && IsTriggerObject(o)) return true;
+        if (ignore && BodyOf(o) == ignore) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                Test(o, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i);
+        } else {
+            Test(o, shape, o->getWorldTransform(), -1);
+        }
+        return true;
+    }
+
+    void Test(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t, int index) {
+        float f = 2.f;
+        btVector3 n;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (!RayBox(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, f, n)) return;
+        } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            if (!RaySphere(static_cast<const btSphereShape*>(shape)->getRadius(), t, f, n)) return;
+        } else {
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to),
+                                            const_cast<btCollisionObject*>(o), shape, t, cb);
+            if (!cb.hasHit()) return;
+            f = cb.m_closestHitFraction;
+            n = cb.m_hitNormalWorld;
+        }
+        if (f >= best) return;
+        Collider* c = colliderOf(o, index);
+        if (!c || !(Layers::Mask(c->gameObject().layer()) & mask)) return;
+        best = f;
+        normal = n.normalized();
         collider = c;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        m_lambda_max = (to - from).length() * f;
+    }
+
+    // Slabs in the box's frame; a ray starting inside does not hit it.
+    bool RayBox(const btVector3& half, const btTransform& t, float& f, btVector3& n) const {
+        const btTransform inv = t.inverse();
+        const btVector3 a = inv * from, d = inv * to - a;
+        float tmin = 0.f, tmax = 1.f;
+        int axis = -1;
+        float sign = 1.f;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-12f) {
+                if (a[i] < -half[i] || a[i] > half[i]) return false;
+                continue;
+            }
+            float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+            float s = -1.f;
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                s = 1.f;
+            }
+            if (t0 > tmin) {
+                tmin = t0;
+                axis = i;
+                sign = s;
+            }
+            tmax = std::min(tmax, t1);
+            if (tmin > tmax) return false;
+        }
+        if (axis < 0) return false;  // started inside
+        btVector3 local(0, 0, 0);
+        local[axis] = sign;
+        f = tmin;
+        n = t.getBasis() * local;
+        return true;
+    }
+
+    bool RaySphere(float r, const btTransform& t, float& f, btVector3& n) const {
+        const btVector3 d = to - from, m = from - t.getOrigin();
+        const float a = d.dot(d), b = m.dot(d), c = m.dot(m) - r * r;
+        if (c <= 0.f || a <= 0.f) return false;  // started inside
+        const float disc = b * b - a * c;
+        if (disc < 0.f || b > 0.f) return false;
+        f = (-b - std::sqrt(disc)) / a;
+        if (f < 0.f || f > 1.f) return false;
+        n = (m + d * f) / r;
+        return true;
     }
 };
 }  // namespace
@@ -871,18 +958,18 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     const float dist = glm::min(maxDistance, 1e6f);
     const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
-    RayCallback cb(from, to);
-    cb.mask = layerMask;
-    cb.triggers = triggers == QueryTriggers::Collide;
-    cb.ignore = ignore;
-    cb.colliderOf = [this](const btCollisionObject* o, int i) { return ColliderOf(o, i); };
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.collider) return false;
-    hit.point = FromBt(cb.m_hitPointWorld);
-    hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
-    hit.distance = cb.m_closestHitFraction * dist;
-    hit.collider = cb.collider;
-    hit.rigidbody = cb.collider->attachedRigidbody();
+    RayProbe probe(from, to);
+    probe.mask = layerMask;
+    probe.triggers = triggers == QueryTriggers::Collide;
+    probe.ignore = ignore;
+    probe.colliderOf = [this](const btCollisionObject* o, int i) { return ColliderOf(o, i); };
+    world_->getBroadphase()->rayTest(from, to, probe);
+    if (!probe.collider) return false;
+    hit.point = origin + dir * (probe.best * dist);
+    hit.normal = FromBt(probe.normal);
+    hit.distance = probe.best * dist;
+    hit.collider = probe.collider;
+    hit.rigidbody = probe.collider->attachedRigidbody();
     return true;
 }
 

@@ -38,6 +38,32 @@ TEST_F(PhysicsTest, RaycastHitsClosestAndHonoursMaskTriggersAndIgnore) {
     EXPECT_FALSE(physics().Raycast({30, 20, 30}, {0, 1, 0}, 100.f, hit));
 }
 
+// Rays onto a road slab hundreds of metres long land on its surface, and a
+// ray that starts inside a collider does not report it.
+TEST_F(PhysicsTest, RaycastIsExactOnLargeBoxesAndSkipsTheOneItStartsIn) {
+    Box("Road", {0, -0.5f, 0}, {800, 1, 800});
+    Ball("Ball", {0, 10, 0}, 1.f, 1.f);
+    int misses = 0;
+    float worst = 0.f;
+    for (int i = 0; i < 200; ++i) {
+        const Vec3 from(-390.f + static_cast<float>(i * 37 % 780), 1.5f, -390.f + static_cast<float>(i * 91 % 780));
+        const Vec3 dir = glm::normalize(Vec3(0.1f * static_cast<float>(i % 7 - 3), -1.f, 0.1f * static_cast<float>(i % 5 - 2)));
+        RaycastHit hit;
+        if (!physics().Raycast(from, dir, 3.f, Layers::kAll, hit))
+            ++misses;
+        else
+            worst = glm::max(worst, glm::abs(hit.point.y));
+    }
+    EXPECT_EQ(misses, 0);
+    EXPECT_LT(worst, 1e-3f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 10, 0}, {0, -1, 0}, 20.f, Layers::kAll, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Road") << "starts inside the ball";
+    ASSERT_TRUE(physics().Raycast({0, 20, 0}, {0, -1, 0}, 20.f, Layers::kAll, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Ball");
+    EXPECT_NEAR(hit.point.y, 11.f, 1e-4f);
+}
+
 // A static collider follows its Transform once the next step has run.
 TEST_F(PhysicsTest, MovedStaticColliderIsFoundAtItsNewPlace) {
     GameObject* sign = Box("Sign", {0, 0, 0}, {1, 1, 1});
