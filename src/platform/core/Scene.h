@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/core/GameObject.h"
 
-class GameObject;
+namespace platform {
 
 class Scene {
 public:
