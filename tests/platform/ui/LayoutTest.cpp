@@ -5,6 +5,8 @@
 #include "UITestScene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListLayout.h"
+#include "platform/ui/UITween.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 namespace {
@@ -120,6 +122,33 @@ TEST_F(Layout, ListStacksActiveChildrenAndGrowsToHoldThem) {
     EXPECT_NEAR(third.y + third.height, first.y - 10.f, 1e-3f);
     EXPECT_NEAR(first.x, listBox.x + 5.f, 1e-3f);
     EXPECT_NEAR(first.width, 290.f, 1e-3f) << "stretched across inside the padding";
+}
+
+TEST_F(Layout, TweensSlideAndFadeAndStopWithTheirObject) {
+    GameObject* canvas = MakeCanvas("HUD", 0);
+    RectTransform* dialog = MakeRect(canvas, "Dialog", {0.5f, 0.f}, {0.f, 2000.f}, {600.f, 300.f});
+    auto* group = dialog->gameObject().AddComponent<CanvasGroup>();
+    group->SetInteractable(false);
+    Time::SetTimeScale(0.f);  // paused under the dialog
+    UITween::AnchorPosY(*dialog, 45.f, 0.2f).SetUnscaled().OnComplete([group] { group->SetInteractable(true); });
+    UITween::Fade(*group, 0.f, 0.2f);  // on the scaled clock: held while paused
+    world_.Step(6);
+    EXPECT_GT(dialog->anchoredPosition().y, 45.f);
+    EXPECT_LT(dialog->anchoredPosition().y, 2000.f);
+    world_.Step(10);
+    EXPECT_FLOAT_EQ(dialog->anchoredPosition().y, 45.f);
+    EXPECT_TRUE(group->interactable());
+    EXPECT_FLOAT_EQ(group->alpha(), 1.f);
+    Time::SetTimeScale(1.f);
+
+    UITween::ScreenPosY(*dialog, 100.f, 0.1f);
+    world_.Step(10);
+    EXPECT_NEAR(dialog->screenPosition().y, 100.f, 1e-3f);
+    UITween::AnchorPosX(*dialog, 500.f, 1.f);
+    world_.Step(2);
+    GameObject::DestroyImmediate(&dialog->gameObject());
+    world_.Step(5);  // the tween of the gone rect stops quietly
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
 TEST(LabelFit, BestFitPicksTheLargestSizeThatFitsTheBox) {
