@@ -1,0 +1,103 @@
+// After warm-up, a physics step with resting contacts, a trigger stay, a
+// moving kinematic body, collisions starting and queries allocates nothing,
+// neither through operator new nor through Bullet's allocator.
+#include <gtest/gtest.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "PhysicsFixture.h"
+
+// The replacement operators below pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> g_allocations{0};
+std::atomic<bool> g_counting{false};
+
+void* CountingBulletAlloc(size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n);
+}
+void BulletFree(void* p) { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace physics_test {
+namespace {
+
+class Counter : public Behaviour {
+public:
+    int stays = 0, hits = 0;
+    float impulse = 0.f;
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnCollisionEnter(const Collision& c) override {
+        ++hits;
+        impulse += glm::length(c.impulse);
+    }
+};
+
+TEST_F(PhysicsTest, SteadyStateStepsAllocateNothing) {
+    btAlignedAllocSetCustom(CountingBulletAlloc, BulletFree);
+    Ground();
+    for (int i = 0; i < 10; ++i) Box("Crate", {static_cast<float>(i) * 2.f - 10.f, 0.5f, 3.f}, {1, 1, 1}, 1.f);
+    GameObject* zone = Box("Zone", {0, 1, -3}, {4, 2, 4}, 0.f, true);
+    auto* zoneCount = zone->AddComponent<Counter>();
+    Box("Parked", {0, 0.5f, -3}, {1, 1, 1}, 1.f);
+    GameObject* ball = Ball("Ball", {0, 4, 8}, 0.5f, 1.f);
+    auto* ballCount = ball->AddComponent<Counter>();
+    auto* rb = ball->GetComponent<Rigidbody>();
+    GameObject* paddle = Box("Paddle", {-6, 1, 8}, {0.5f, 2, 2}, 5.f);
+    auto* paddleBody = paddle->GetComponent<Rigidbody>();
+    paddleBody->SetIsKinematic(true);
+    std::vector<Collider*> found;
+    found.reserve(64);
+    RaycastHit hit;
+    int frame = 0;
+    auto frameOnce = [&] {
+        // The ball bounces back up every 40 frames: a new collision each time.
+        if (frame % 40 == 0) {
+            ball->transform().SetPosition({0, 3, 8});
+            rb->SetVelocity({0, 0, 0});
+        }
+        paddleBody->MovePosition({-6.f + 3.f * std::sin(static_cast<float>(frame) * 0.05f), 1, 8});
+        physics().Raycast({0, 10, 0}, {0, -1, 0}, 20.f, Layers::kAll, hit);
+        found.clear();
+        physics().OverlapSphere({0, 0.5f, 3}, 3.f, Layers::kAll, found);
+        Step();
+        ++frame;
+    };
+    for (int i = 0; i < 200; ++i) frameOnce();
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 200; ++i) frameOnce();
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    // Both counters are live: Bullet's allocator and operator new.
+    g_counting = true;
+    btAlignedFree(btAlignedAlloc(64, 16));
+    int* volatile probe = new int(1);
+    delete probe;
+    g_counting = false;
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    EXPECT_EQ(g_allocations.load(), 2);
+    EXPECT_GE(zoneCount->stays, 390);
+    EXPECT_GE(ballCount->hits, 9);
+    EXPECT_FALSE(found.empty());
+}
+
+}  // namespace
+}  // namespace physics_test
