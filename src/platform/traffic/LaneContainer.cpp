@@ -24,6 +24,7 @@ void LaneContainer::Reflect(FieldVisitor& v) {
     v.Field("lanes", lanes);
     v.Field("autoLinkRadius", autoLinkRadius);
     v.Field("turnRadius", turnRadius);
+    v.Field("junctionRadius", junctionRadius);
 }
 
 Vec3 LaneConnector::PointAt(float distance) const {

@@ -66,6 +66,9 @@ public:
     float autoLinkRadius = 0.f;
     // Radius of the turns that leave this container's lanes.
     float turnRadius = 6.f;
+    // Lane ends closer than this to another lane's end meet at the same
+    // intersection, linked or not, so crossing traffic takes turns there.
+    float junctionRadius = 8.f;
 
     // Authoring from code (city generator): a lane in local space; returns its index.
     int AddLane(std::vector<Vec3> points, float speed);

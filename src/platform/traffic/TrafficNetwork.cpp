@@ -229,6 +229,20 @@ void TrafficNetwork::Build() {
             if (a != b) scratch_[static_cast<size_t>(a)] = b;
         }
     }
+    // Ends that lie close together are one crossing even where no link joins
+    // them (a lane that only goes straight on over a crossing street).
+    for (size_t i = 0; i < lanes_.size(); ++i) {
+        const auto& a = lanes_[i].container->runtime(lanes_[i].lane);
+        if (a.links.empty()) continue;
+        for (size_t k = i + 1; k < lanes_.size(); ++k) {
+            const auto& b = lanes_[k].container->runtime(lanes_[k].lane);
+            if (b.links.empty()) continue;
+            const float radius = std::max(lanes_[i].container->junctionRadius, lanes_[k].container->junctionRadius);
+            if (glm::distance(a.world.back(), b.world.back()) > radius) continue;
+            const int ra = Root(scratch_, 2 * a.global + 1), rb = Root(scratch_, 2 * b.global + 1);
+            if (ra != rb) scratch_[static_cast<size_t>(ra)] = rb;
+        }
+    }
     junctions_.clear();
     std::vector<int> idOfRoot(static_cast<size_t>(nodes), -1);
     std::vector<int> members;

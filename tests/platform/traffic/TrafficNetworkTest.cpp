@@ -77,6 +77,14 @@ TEST_F(TrafficTest, AutoLinksFormIntersectionsWithoutTurningBack) {
     EXPECT_EQ(net->Links({c, westA + 1}).size(), 1u);
     EXPECT_EQ(net->Links({c, westA + 1})[0].lane, westA);
     EXPECT_EQ(net->junctionCount(), 5);
+
+    // An outer lane of a wide avenue that only goes straight on over the
+    // crossing still shares it with the crossing traffic.
+    const int outer = c->AddLane({{-100, 0, 6}, {0, 0, 6}}, 12.f);
+    const int outerOn = c->AddLane({{0, 0, 6}, {100, 0, 6}}, 12.f);
+    ASSERT_EQ(net->Links({c, outer}).size(), 1u);
+    EXPECT_EQ(net->Links({c, outer})[0].lane, outerOn);
+    EXPECT_EQ(net->JunctionAtEnd({c, outer}), net->JunctionAtEnd({c, westA}));
 }
 
 TEST_F(TrafficTest, BadLanesAndLinksAreReportedAndSkipped) {
