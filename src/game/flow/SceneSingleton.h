@@ -39,7 +39,7 @@ public:
     }
 
     // The tag of holder objects made by Instance: not shown, never written out.
-    static constexpr const char* kHiddenTag = "HideAndDontSave";
+    static constexpr const char* kHiddenTag = "Hidden";
 
 private:
     static inline platform::Ref<T> _instance;
