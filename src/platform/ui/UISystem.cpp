@@ -63,15 +63,16 @@ UISystem& UISystem::Get() {
 
 void UISystem::Attach() {
     World* w = World::TryCurrent();
-    if (!w || w->serial() == worldSerial_) return;
-    // A new world: the canvases and pointers of the old one are gone with it.
+    const uint64_t serial = w ? w->serial() : 0;
+    if (serial == worldSerial_) return;
+    // A new world (or none): the canvases and pointers of the old one are gone with it.
     canvases_.clear();
     layers_.clear();
     canvases_.reserve(64);
     layers_.reserve(64);
     pointers_ = {};
-    worldSerial_ = w->serial();
-    w->AddSystem(this);
+    worldSerial_ = serial;
+    if (w) w->AddSystem(this);
 }
 
 void UISystem::Register(Canvas* c) {
