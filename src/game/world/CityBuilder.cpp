@@ -25,7 +25,7 @@ Color Hex(unsigned rgb) {
 const unsigned kFacades[] = {0xd9c7a7, 0xc98f6b, 0xb5573f, 0x8fa9c4, 0x6f8fb0, 0xe3ddd0, 0xa3a7ad,
                              0xcfb58a, 0x9b6b55, 0x7d9aa0, 0xe6d3b3, 0x5f7591};
 const Color kAsphalt = Hex(0x3b3e44);
-const Color kSidewalk = Hex(0xb8b3a8);
+const Color kSidewalk = Hex(0x9d9a94);
 const Color kGrass = Hex(0x5e9a48);
 const Color kPlaza = Hex(0x8c8a85);
 const Color kMarking = Hex(0xeeeeea);
@@ -188,9 +188,9 @@ void CityBuilder::BuildTowers(const Vec3& c, float inner, Transform* parent) {
             (void)b;
             ++buildings_;
             // Window bands and a roof cap: cheap detail that reads well from the road.
-            const Color glass = Hex(0x33475c) * 0.9f + Color(0, 0, 0, 0.1f);
-            for (float y = 4.f; y < h - 2.f; y += 4.f)
-                Box("Windows", {cx, 0.2f + y, cz}, {w + 0.2f, 1.4f, d + 0.2f}, glass, false, parent);
+            const Color glass = Hex(0x5b7a96) * 0.9f + Color(0, 0, 0, 0.1f);
+            for (float y = 3.5f; y < h - 2.f; y += 3.5f)
+                Box("Windows", {cx, 0.2f + y, cz}, {w + 0.16f, 0.9f, d + 0.16f}, glass, false, parent);
             Box("Roof", {cx, 0.2f + h + 0.4f, cz}, {w * 0.7f, 0.8f, d * 0.7f}, facade * 0.7f + Color(0, 0, 0, 0.3f),
                 false, parent);
             if (wide) break;
