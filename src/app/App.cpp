@@ -1,15 +1,27 @@
 #include "App.h"
 
+#include <SDL.h>
+
 #include <chrono>
-#include <fstream>
+#include <cstdlib>
 
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Log.h"
-#include "platform/core/Paths.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/input/DrivingControls.h"
+#include "platform/input/Input.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/sdk/ServiceSettings.h"
+#include "platform/ui/UISystem.h"
+#include "platform/render/RenderDemo.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
 
 using namespace platform;
 
@@ -27,24 +39,127 @@ std::string FirstScene(const Options& o) {
     return "SplashScene";
 }
 
+bool HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return std::string(driver) != "dummy";
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
 }  // namespace
 
 int App::Run() {
     const Options& o = options_;
     Random::Seed(o.seed >= 0 ? static_cast<uint64_t>(o.seed)
                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    // A screenshot needs pictures even without a display: render off-screen.
+    const bool wantPictures = !o.screenshot.empty();
+    bool headless = o.headless && !wantPictures;
+    if (!headless && !wantPictures && !HasDisplay()) {
+        Log::Info("No display found: running headless (set DISPLAY or use --screenshot for pictures)");
+        headless = true;
+    }
+    if (wantPictures && (o.headless || !HasDisplay())) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+    // The service stand-ins answer their own dialogs when nobody plays.
+    ServiceSettings& services = ServiceSettings::Current();
+    if (headless || (wantPictures && o.headless)) services.headless = true;
+    for (const std::string& kv : o.services) {
+        const size_t eq = kv.find('=');
+        auto problem = eq == std::string::npos ? std::optional<std::string>("expected KEY=VALUE")
+                                               : services.ApplyOverride(kv.substr(0, eq), kv.substr(eq + 1));
+        if (problem) {
+            Log::Error("--service {}: {}", kv, *problem);
+            return 2;
+        }
+    }
+
     World world;
+    Window window;
+    std::unique_ptr<Renderer> renderer;
+    if (!headless) {
+        WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.fullScreen = o.fullscreen;
+        wo.offscreen = wantPictures && (o.headless || !HasDisplay());
+        std::string why;
+        if (!window.Open(wo, &why)) {
+            Log::Info("No window ({}): running headless", why);
+            headless = true;
+        } else {
+            renderer = Renderer::Create(window, &why);
+            if (!renderer) {
+                Log::Error("Renderer could not start: {}", why);
+                return 1;
+            }
+            world.AddSystem(renderer.get());
+            // Draw bodies between physics steps, and shadows on whatever is below.
+            renderer->SetPoseInterpolator([](const GameObject& go, float alpha, Vec3& p, Quat& q) {
+                PhysicsWorld* physics = PhysicsWorld::TryGet();
+                return physics && physics->InterpolatedPose(go, alpha, p, q);
+            });
+            renderer->SetGroundQuery([](const Vec3& from, float maxDistance, Vec3& point, Vec3& normal) {
+                RaycastHit hit;
+                if (!PhysicsWorld::Get().Raycast(from, Vec3(0, -1, 0), maxDistance, hit)) return false;
+                point = hit.point;
+                normal = hit.normal;
+                return true;
+            });
+            Input::Get().OpenDevices();
+            if (!window.isOffscreen()) AudioMixer::Get().OpenDevice();
+        }
+    }
+    if (headless) Screen::Set(o.width, o.height);
+    Input& input = Input::Get();
+    DrivingControls::Get();
+    UISystem::Get();
+    AudioMixer::Get();
+    PhysicsWorld::Get();
 
-    const std::string scene = FirstScene(o);
-    if (!SceneManager::LoadSceneNow(scene)) Log::Error("Scene \"{}\" loaded with errors", scene);
+    if (o.demo) {
+        BuildRenderDemo();
+    } else {
+        const std::string scene = FirstScene(o);
+        if (!SceneManager::LoadSceneNow(scene)) Log::Error("Scene \"{}\" loaded with errors", scene);
+    }
 
-    // Headless: a fixed frame time, as fast as the machine goes.
-    const float dt = 1.f / 60.f;
     long frames = o.frames;
-    if (o.seconds >= 0) frames = static_cast<long>(o.seconds / dt + 0.5);
-    if (frames < 0) frames = 60L * 60 * 60;  // an hour of game time at most
-    for (long i = 0; i < frames; ++i) world.Frame(dt);
-    Log::Info("Ran {} frames ({:.1f} s of game time), {} errors", frames, Time::time(), Log::ErrorCount());
+    const float fixedDt = 1.f / 60.f;
+    if (o.seconds >= 0) frames = static_cast<long>(o.seconds / fixedDt + 0.5);
+    // Runs without a player end by themselves; an hour of game time at most.
+    if (frames < 0 && (headless || window.isOffscreen())) frames = 60L * 60 * 60;
+
+    auto last = std::chrono::steady_clock::now();
+    bool quit = false;
+    for (long i = 0; !quit && (frames < 0 || i < frames); ++i) {
+        if (!headless) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) quit = true;
+                window.HandleEvent(e);
+                input.HandleEvent(e);
+            }
+            if (window.closeRequested()) quit = true;
+        }
+        // Screenshots and headless runs step a fixed frame time, so they repeat.
+        float dt = fixedDt;
+        if (!headless && !window.isOffscreen()) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        if (renderer) renderer->autoPresent = !window.isOffscreen();
+        world.Frame(dt);
+    }
+    if (wantPictures && renderer) {
+        if (!Screenshot::Save(o.screenshot)) return 1;
+        Log::Info("Screenshot written to {}", o.screenshot);
+    }
+    Log::Info("Ran {:.1f} s of game time, {} errors", Time::time(), Log::ErrorCount());
+    if (renderer) world.RemoveSystem(renderer.get());
     return 0;
 }
 
