@@ -57,6 +57,23 @@ TEST_F(Routing, TheHigherCanvasTakesThePointerAndOrderCanChangeAtRunTime) {
     EXPECT_EQ(lowClicks_ + highClicks_, 2);
 }
 
+TEST_F(Routing, ANestedCanvasTakesItsOwnOrderOnlyWhenItOverridesSorting) {
+    // A money panel drawn inside the low canvas, meant to rise above the high one.
+    int moneyClicks = 0;
+    Button* money = MakeButton(low_, "Money", {}, {100, 50}, &moneyClicks);
+    auto* nested = money->gameObject().AddComponent<Canvas>();
+    nested->SetSortingOrder(2);
+    TapCentre();
+    EXPECT_EQ(highClicks_, 1) << "without overrideSorting it stays inside its parent's order";
+    nested->SetOverrideSorting(true);
+    TapCentre();
+    EXPECT_EQ(moneyClicks, 1);
+    nested->SetSortingOrder(0);
+    TapCentre();
+    EXPECT_EQ(highClicks_, 2);
+    EXPECT_EQ(moneyClicks, 1);
+}
+
 TEST_F(Routing, GroupFlagsDecideWhetherTheTopCanvasStopsOrPassesThePointer) {
     struct Case {
         bool interactable, blocksRaycasts;
