@@ -59,8 +59,6 @@ protected:
     virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale) const = 0;
     // Bounds in the object's local space, `center` included, before scale.
     virtual Bounds LocalBounds() const = 0;
-    // Rotation of the shape relative to the object (capsule direction).
-    virtual Quat ShapeRotation() const { return Quat(1.f, 0.f, 0.f, 0.f); }
     // Can be part of a moving body (static triangle meshes cannot).
     virtual bool SupportsDynamic() const { return true; }
     virtual Bounds WorldBounds(const Mat4& localToWorld) const;

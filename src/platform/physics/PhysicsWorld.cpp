@@ -540,6 +540,7 @@ void PhysicsWorld::PreStep(float dt) {
 }
 
 void PhysicsWorld::PullPoses() {
+    bool nested = false;
     for (Rigidbody* rb : bodies_) {
         if (!rb->inWorld_) continue;
         btRigidBody* b = rb->body_.get();
@@ -561,6 +562,22 @@ void PhysicsWorld::PullPoses() {
         rb->syncedVersion_ = t.version();
         rb->curPos_ = p;
         rb->curRot_ = q;
+        nested |= t.parent() != nullptr;
+    }
+    if (!nested) return;
+    // A body under another moving body was written before its parent moved
+    // it: put it back where the simulation has it, deepest last.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool again = false;
+        for (Rigidbody* rb : bodies_) {
+            if (!rb->inWorld_ || rb->isKinematic_) continue;
+            Transform& t = rb->transform();
+            if (t.version() == rb->syncedVersion_ || !t.parent()) continue;
+            t.SetPositionAndRotation(rb->curPos_, rb->curRot_);
+            rb->syncedVersion_ = t.version();
+            again = true;
+        }
+        if (!again) break;
     }
 }
 
@@ -695,8 +712,6 @@ void PhysicsWorld::GatherEnterPoints() {
                 cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
                 cp.normal = swap ? -FromBt(pt.m_normalWorldOnB) : FromBt(pt.m_normalWorldOnB);
                 cp.separation = pt.getDistance();
-                cp.thisCollider = e.pair.a;
-                cp.otherCollider = e.pair.b;
             }
         }
     }
@@ -783,10 +798,7 @@ void PhysicsWorld::SendCollision(const ContactEnter& r, bool asA) {
     col.contactCount = r.count;
     for (int k = 0; k < r.count; ++k) {
         ContactPoint cp = r.points[static_cast<size_t>(k)];
-        if (!asA) {
-            cp.normal = -cp.normal;
-            std::swap(cp.thisCollider, cp.otherCollider);
-        }
+        if (!asA) cp.normal = -cp.normal;
         col.contacts[static_cast<size_t>(k)] = cp;
     }
     for (const Handle& target : targets) {
@@ -798,6 +810,10 @@ void PhysicsWorld::SendCollision(const ContactEnter& r, bool asA) {
             if (!go || !col.thisCollider || !col.collider || i >= go->components().size()) break;
             auto* b = dynamic_cast<Behaviour*>(go->components()[i].get());
             if (!b || !b->isActiveAndEnabled()) continue;
+            for (int k = 0; k < col.contactCount; ++k) {
+                col.contacts[static_cast<size_t>(k)].thisCollider = col.thisCollider;
+                col.contacts[static_cast<size_t>(k)].otherCollider = col.collider;
+            }
             col.rigidbody = otherBody ? Resolve<Rigidbody>(otherBody) : nullptr;
             col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &col.collider->gameObject();
             b->OnCollisionEnter(col);

@@ -139,6 +139,24 @@ TEST_F(PhysicsTest, BodiesTakeOverCollidersAndSurviveLosingParts) {
     EXPECT_EQ(physics().colliderCount(), 1);
 }
 
+// A body parented under another body moves as the simulation says, not
+// dragged along by its parent's Transform.
+TEST_F(PhysicsTest, NestedBodiesKeepTheirOwnMotion) {
+    physics().SetGravity({0, 0, 0});
+    // The child first, so it is written back before its parent moves.
+    GameObject* crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, 10.f);
+    GameObject* truck = Box("Truck", {0, 0, 0}, {2, 1, 4}, 1000.f);
+    truck->GetComponent<Rigidbody>()->SetVelocity({0, 0, -10});
+    crate->transform().SetParent(&truck->transform());
+    crate->GetComponent<Rigidbody>()->SetVelocity({2, 0, 0});
+    Step(50);
+    EXPECT_NEAR(truck->transform().position().z, -10.f, 1e-3f);
+    EXPECT_NEAR(crate->transform().position().x, 2.f, 1e-3f);
+    EXPECT_NEAR(crate->transform().position().z, 0.f, 1e-3f);
+    EXPECT_EQ(crate->GetComponent<BoxCollider>()->attachedRigidbody(), crate->GetComponent<Rigidbody>());
+    EXPECT_EQ(truck->GetComponent<Rigidbody>()->colliders().size(), 1u);
+}
+
 struct WallCase {
     const char* name;
     int kind;  // 0 box, 1 triangle mesh (no thickness), 2 convex slab
