@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/save/SaveCommand.h"
+#include "platform/vehicle/CarTest.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Tarmaq: drive the city, earn money, lose the police."};
@@ -45,9 +46,6 @@ int main(int argc, char** argv) {
     if (!o.contentDir.empty()) platform::Paths::SetContentDir(o.contentDir);
 
     if (*save) return platform::RunSaveCommand(save->remaining(), std::cout, std::cerr);
-    if (*cartest) {
-        std::cerr << "cartest: not available in this build\n";
-        return 1;
-    }
+    if (*cartest) return platform::RunCarTest(carId, std::cout);
     return app::App(std::move(o)).Run();
 }
