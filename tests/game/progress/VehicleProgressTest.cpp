@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/content/Content.h"
+
 #include "game/progress/UserProgress.h"
 #include "game/progress/VehicleProgress.h"
 #include "game/support/GameTestSupport.h"
@@ -39,6 +43,23 @@ protected:
 
 }  // namespace
 
+// The torque car 1's template is authored with (its tuning may change).
+float AuthoredTorque() {
+    const std::function<float(const nlohmann::json&)> find = [&](const nlohmann::json& j) -> float {
+        if (j.is_object()) {
+            if (auto it = j.find("maxEngineTorque"); it != j.end() && it->is_number()) return it->get<float>();
+            for (const auto& [k, v] : j.items())
+                if (float f = find(v); f > 0.f) return f;
+        } else if (j.is_array()) {
+            for (const auto& v : j)
+                if (float f = find(v); f > 0.f) return f;
+        }
+        return 0.f;
+    };
+    auto doc = platform::Content::Read(*platform::Content::PathOf("cars/Car01"));
+    return doc ? find(*doc) : 0.f;
+}
+
 TEST_F(VehicleProgressTest, BoughtUpgradesReachTheSpawnedPlayerCar) {
     UserProgress::SetVehicleUnlockedSpeed(1, 1);
     UserProgress::SetVehicleUnlockedAcceleration(1, 1);
@@ -50,7 +71,7 @@ TEST_F(VehicleProgressTest, BoughtUpgradesReachTheSpawnedPlayerCar) {
     for (const auto& line : log.Lines()) EXPECT_FALSE(line.error) << line.text;
     EXPECT_FLOAT_EQ(car->maxSpeed(), 120.f);
     EXPECT_FLOAT_EQ(car->acceleration(), 800.f);
-    EXPECT_FLOAT_EQ(car->maxEngineTorque(), 420.f + 800.f);
+    EXPECT_FLOAT_EQ(car->maxEngineTorque(), AuthoredTorque() + 800.f);
     EXPECT_FLOAT_EQ(car->steerAngle(), 40.f);
     EXPECT_FLOAT_EQ(car->tractionAssist(), 0.4f);
     EXPECT_FLOAT_EQ(car->nitroCapacity(), 2.f);
@@ -63,7 +84,7 @@ TEST_F(VehicleProgressTest, ACarOnDisplayKeepsItsAuthoredTuning) {
     VehicleController* car = SpawnCar1(VehicleManager::SpawnMode::Shown);
     ASSERT_NE(car, nullptr);
     EXPECT_FLOAT_EQ(car->maxSpeed(), 140.f);
-    EXPECT_FLOAT_EQ(car->maxEngineTorque(), 420.f);
+    EXPECT_FLOAT_EQ(car->maxEngineTorque(), AuthoredTorque());
     EXPECT_FLOAT_EQ(car->steerAngle(), 30.f);
     EXPECT_FLOAT_EQ(car->tractionAssist(), 0.3f);
     EXPECT_FLOAT_EQ(car->nitroCapacity(), 3.f);
@@ -96,7 +117,7 @@ TEST_F(VehicleProgressTest, MissingCatalogueEntryKeepsTheAuthoredTuning) {
     VehicleController* car = SpawnCar1(VehicleManager::SpawnMode::Player);
     ASSERT_NE(car, nullptr);
     EXPECT_FLOAT_EQ(car->maxSpeed(), 140.f);
-    EXPECT_FLOAT_EQ(car->maxEngineTorque(), 420.f);
+    EXPECT_FLOAT_EQ(car->maxEngineTorque(), AuthoredTorque());
     EXPECT_FLOAT_EQ(car->steerAngle(), 30.f);
     EXPECT_TRUE(log.HasError("Player car 1 has no catalogue entry at position 0; its loadout is not applied"));
     EXPECT_TRUE(log.HasError("Vehicle 1 is not in the catalogue; no speed value"));
