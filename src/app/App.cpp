@@ -17,6 +17,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sdk/ServiceSettings.h"
+#include "platform/ui/UIDemo.h"
 #include "platform/ui/UISystem.h"
 #include "platform/render/RenderDemo.h"
 #include "platform/render/Renderer.h"
@@ -121,6 +122,7 @@ int App::Run() {
 
     if (o.demo) {
         BuildRenderDemo();
+        BuildUIDemo();
     } else {
         const std::string scene = FirstScene(o);
         if (!SceneManager::LoadSceneNow(scene)) Log::Error("Scene \"{}\" loaded with errors", scene);
