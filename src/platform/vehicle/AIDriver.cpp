@@ -1,0 +1,204 @@
+#include "platform/vehicle/AIDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace platform {
+
+TARMAQ_REGISTER_COMPONENT(platform::AIDriver);
+
+namespace {
+float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+}  // namespace
+
+void AIDriver::Reflect(FieldVisitor& v) {
+    v.Field("mode", mode);
+    v.Field("detectionRadius", detectionRadius);
+    v.Field("targetTag", targetTag);
+    v.Field("arriveDistance", arriveDistance);
+    v.Field("chaseMaxSpeed", chaseMaxSpeed);
+    v.Field("cruiseSpeed", cruiseSpeed);
+    v.Field("lookAhead", lookAhead);
+    v.Field("scanInterval", scanInterval);
+}
+
+void AIDriver::OnCreate() {
+    car_ = GetComponent<VehicleController>();
+    if (!car_) Log::Error("AIDriver on \"{}\" needs a VehicleController on the same object", gameObject().name());
+    scratch_.reserve(16);
+    inZone_.reserve(4);
+}
+
+void AIDriver::OnEnable() {
+    if (car_) car_->SetInputSource(VehicleController::InputSource::Script);
+    scanTimer_ = 0.f;
+}
+
+void AIDriver::OnDisable() {
+    if (car_) car_->SetInput(VehicleInput{});
+}
+
+void AIDriver::SetTargetLocation(const Vec3& p) {
+    location_ = p;
+    arrivedHere_ = false;
+}
+
+void AIDriver::MoveTo(const Vec3& p, std::function<void()> onArrived) {
+    SetTargetLocation(p);
+    onArrived_ = std::move(onArrived);
+    mode = Mode::MoveToPosition;
+}
+
+void AIDriver::Scan() {
+    scratch_.clear();
+    GameObject::FindGameObjectsWithTag(targetTag, scratch_);
+    const Vec3 me = transform().position();
+    for (GameObject* go : scratch_) {
+        if (go == &gameObject() || glm::length(go->transform().position() - me) > detectionRadius) continue;
+        const bool known = std::any_of(inZone_.begin(), inZone_.end(), [go](const Ref<GameObject>& r) { return r.Get() == go; });
+        if (!known) inZone_.emplace_back(go);
+    }
+}
+
+void AIDriver::UpdateZone() {
+    const Vec3 me = transform().position();
+    for (size_t i = 0; i < inZone_.size();) {
+        GameObject* go = inZone_[i].Get();
+        if (!go || !go->activeInHierarchy()) {
+            inZone_.erase(inZone_.begin() + static_cast<long>(i));
+            continue;
+        }
+        if (glm::length(go->transform().position() - me) > 1.1f * detectionRadius) {
+            inZone_.erase(inZone_.begin() + static_cast<long>(i));
+            escaped();
+            continue;
+        }
+        ++i;
+    }
+}
+
+Transform* AIDriver::ChaseTarget() const {
+    if (Transform* t = chase_.Get()) return t->gameObject().activeInHierarchy() ? t : nullptr;
+    Transform* best = nullptr;
+    float bestD = 0.f;
+    const Vec3 me = transform().position();
+    for (const auto& r : inZone_)
+        if (GameObject* go = r.Get()) {
+            const float d = glm::length(go->transform().position() - me);
+            if (!best || d < bestD) {
+                best = &go->transform();
+                bestD = d;
+            }
+        }
+    return best;
+}
+
+void AIDriver::FixedUpdate() {
+    const float dt = Time::deltaTime();
+    UpdateZone();
+    scanTimer_ -= dt;
+    if (scanTimer_ <= 0.f) {
+        Scan();
+        scanTimer_ = scanInterval;
+    }
+    if (!car_) return;
+    if (mode == Mode::ChaseTarget) {
+        if (Transform* t = ChaseTarget()) {
+            // Aim where a moving target will be, and close in at its pace rather than fly past.
+            Vec3 aim = t->position();
+            float want = chaseMaxSpeed > 0.f ? chaseMaxSpeed : car_->maxSpeed();
+            if (const Rigidbody* rb = t->gameObject().GetComponentInParent<Rigidbody>()) {
+                const float dist = Flat(aim, transform().position());
+                const float lead = std::clamp(dist / std::max(car_->speed() / 3.6f, 5.f), 0.f, 1.5f);
+                aim += rb->velocity() * lead;
+                const float theirs = glm::length(rb->velocity()) * 3.6f;
+                if (dist < 30.f) want = std::min(want, theirs + 10.f + dist);
+            }
+            Drive(aim, t, want, false, dt);
+        }
+        else
+            car_->SetInput(VehicleInput{0.f, 0.f, 0.f, car_->speed() < 5.f, false});
+        return;
+    }
+    if (!arrivedHere_ && Flat(transform().position(), location_) <= arriveDistance) {
+        arrivedHere_ = true;
+        auto done = std::move(onArrived_);
+        onArrived_ = nullptr;
+        arrived();
+        if (done) done();
+    }
+    if (arrivedHere_)
+        car_->SetInput(VehicleInput{0.f, car_->forwardSpeed() > 1.f ? 1.f : 0.f, 0.f, true, false});
+    else
+        Drive(location_, nullptr, cruiseSpeed, true, dt);
+}
+
+void AIDriver::Drive(const Vec3& to, const Transform* goal, float wantKmh, bool stopThere, float dt) {
+    const Transform& t = transform();
+    const Vec3 pos = t.position();
+    const Vec3 fwd = t.forward();
+    const Vec3 right = t.right();
+    Vec3 d = to - pos;
+    d.y = 0.f;
+    const float dist = glm::length(d);
+    const float angle = std::atan2(glm::dot(d, right), glm::dot(d, fwd));  // + right
+    float steer = std::clamp(angle / glm::radians(30.f), -1.f, 1.f);
+    const float kmh = car_->speed();
+
+    if (stopThere) wantKmh = std::min(wantKmh, std::max(10.f, std::sqrt(8.f * dist) * 3.6f));
+    if (std::abs(angle) > glm::radians(60.f)) wantKmh = std::min(wantKmh, 35.f);
+
+    // Something solid ahead that is not where we are going: go round it.
+    if (PhysicsWorld* pw = PhysicsWorld::TryGet()) {
+        const float reach = lookAhead + kmh / 3.6f * 0.6f;
+        const Vec3 eye = pos + kUp * 0.5f + fwd * 2.2f;
+        RaycastHit hit;
+        if (pw->Raycast(eye, fwd, std::min(reach, dist), Layers::kDefaultRaycastLayers, hit, QueryTriggers::Ignore,
+                        car_->rigidbody())) {
+            Transform* ht = hit.transform();
+            const bool isGoal = ht && goal && ht->root() == const_cast<Transform*>(goal)->root();
+            if (!isGoal && hit.normal.y < 0.6f) {
+                RaycastHit l, r;
+                const Vec3 dl = glm::normalize(fwd - right * 0.45f), dr = glm::normalize(fwd + right * 0.45f);
+                const float fl = pw->Raycast(eye, dl, reach, Layers::kDefaultRaycastLayers, l, QueryTriggers::Ignore, car_->rigidbody()) ? l.distance : reach;
+                const float fr = pw->Raycast(eye, dr, reach, Layers::kDefaultRaycastLayers, r, QueryTriggers::Ignore, car_->rigidbody()) ? r.distance : reach;
+                steer = std::clamp(steer + (fr >= fl ? 0.8f : -0.8f), -1.f, 1.f);
+                wantKmh = std::min(wantKmh, std::max(20.f, hit.distance * 3.6f));
+            }
+        }
+    }
+
+    // Behind and close: back up to turn.
+    const bool behind = std::abs(angle) > glm::radians(110.f) && dist < 12.f;
+    VehicleInput in;
+    if (reverseTimer_ > 0.f || behind) {
+        reverseTimer_ = std::max(0.f, reverseTimer_ - dt);
+        in.brake = 1.f;
+        in.steer = -steer;
+        stuckTimer_ = 0.f;
+    } else {
+        in.steer = steer;
+        if (kmh < wantKmh - 3.f)
+            in.throttle = 1.f;
+        else if (kmh > wantKmh + 6.f)
+            in.brake = 0.7f;
+        else
+            in.throttle = 0.35f;
+        // Pushing and going nowhere: reverse out for a moment.
+        stuckTimer_ = in.throttle > 0.5f && kmh < 3.f ? stuckTimer_ + dt : 0.f;
+        if (stuckTimer_ > 1.5f) {
+            reverseTimer_ = 1.2f;
+            stuckTimer_ = 0.f;
+        }
+    }
+    car_->SetInput(in);
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// Drives one car on a flat test ground, headless, and measures it: top
+// speed, 0-100 km/h, 100-0 km/h braking distance, and the rear slip of a
+// handbrake turn at 80 km/h.
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct CarTestResult {
+    bool ok = false;            // the car could be built and measured
+    std::string templateName;
+    float maxSpeedSetting = 0.f;  // km/h
+    float topSpeed = 0.f;         // km/h
+    float zeroTo100 = -1.f;       // s; -1 when 100 km/h was never reached
+    float brakeDistance = -1.f;   // m from 100 km/h to a stop
+    float turnPeakSlip = 0.f;     // largest |rear slip| in the handbrake turn
+    float turnSlipTime = 0.f;     // s with |rear slip| > 0.25 in the handbrake turn
+
+    // The figures the cars are built to: top speed within 5% of the setting
+    // and a handbrake turn that slides for at least half a second.
+    bool topSpeedOnTarget() const { return topSpeed >= 0.95f * maxSpeedSetting && topSpeed <= 1.05f * maxSpeedSetting; }
+    bool driftOnTarget() const { return turnSlipTime >= 0.5f; }
+};
+
+// `car` is a car id from the car list ("3") or a template name
+// ("cars/Car03"). Makes its own World: none may be current.
+CarTestResult MeasureCar(std::string_view car);
+
+// Prints the figures and whether they meet the targets; returns the process
+// exit code (0 on target, 1 off target, 2 when the car cannot be tested).
+int RunCarTest(std::string_view car, std::ostream& out);
+
+}  // namespace platform

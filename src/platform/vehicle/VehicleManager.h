@@ -1,0 +1,106 @@
+#pragma once
+// Spawning cars, the player's car slot, and the hooks through which game code
+// joins every car's life (creation, enabling, per-frame step, collisions).
+// One manager for the process; its player slot is a weak reference, so a car
+// destroyed with its scene simply leaves the slot empty.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/Assets.h"
+#include "platform/content/FieldVisitor.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Signal.h"
+#include "platform/vehicle/VehicleInput.h"
+
+namespace platform {
+
+class VehicleController;
+struct Collision;
+
+// content/cars/CarList.json: every car template with its id, in catalogue order.
+struct VehicleTemplateEntry {
+    int id = 0;
+    std::string templateName;
+    void Reflect(FieldVisitor& v) {
+        v.Field("id", id);
+        v.Field("template", templateName);
+    }
+};
+
+class VehicleTemplateList : public Asset {
+public:
+    TARMAQ_ASSET(VehicleTemplateList)
+    std::vector<VehicleTemplateEntry> cars;
+    void Reflect(FieldVisitor& v) override { v.Field("cars", cars); }
+    void OnLoaded() override;
+    // The first template with that id; null when there is none.
+    const VehicleTemplateEntry* Find(int id) const;
+};
+
+class VehicleManager {
+public:
+    enum class SpawnMode {
+        Player,  // the player's car: controllable, engine running, in the player slot
+        Shown,   // on display: no control, engine off, not the player's
+    };
+
+    static VehicleManager& Get();
+
+    // ---- templates ----------------------------------------------------------
+    // The car list asset ("cars/CarList" unless changed).
+    std::string templateListName = "cars/CarList";
+    const VehicleTemplateList* templates();
+    // "" (and an error line) when no car has that id.
+    std::string TemplateFor(int id);
+
+    // ---- spawning -----------------------------------------------------------
+    // Null (with an error line) when the template cannot be built or has no
+    // VehicleController on its root.
+    VehicleController* Spawn(std::string_view templateName, const Vec3& position, const Quat& rotation, SpawnMode mode);
+    VehicleController* SpawnById(int id, const Vec3& position, const Quat& rotation, SpawnMode mode);
+
+    // ---- the player's car ---------------------------------------------------
+    VehicleController* playerVehicle() const;
+    // Makes `car` the player's car (null empties the slot); raises
+    // playerVehicleChanged when the slot changes.
+    void SetPlayerVehicle(VehicleController* car);
+    void DeregisterPlayerVehicle() { SetPlayerVehicle(nullptr); }
+    bool IsPlayer(const VehicleController* car) const { return car && playerVehicle() == car; }
+    Signal<VehicleController*> playerVehicleChanged;
+
+    // What the player's controls ask this frame; the app wires the input
+    // system here. Without a source the player's car gets no input.
+    void SetPlayerInput(std::function<VehicleInput()> source) { playerInput_ = std::move(source); }
+    VehicleInput ReadPlayerInput() const { return playerInput_ ? playerInput_() : VehicleInput{}; }
+
+    // Range the settings screen offers for the steering sensitivity.
+    float steerSensitivityMin = 0.5f;
+    float steerSensitivityMax = 1.5f;
+
+    // ---- hooks ----------------------------------------------------------------
+    // When a car's controller is created (authored fields filled, before it is
+    // enabled). spawnedAsPlayer() tells the player's car apart.
+    Signal<VehicleController&> vehicleCreated;
+    // Every time a car's controller is enabled.
+    Signal<VehicleController&> vehicleEnabled;
+    // Right after a car was spawned as the player's and put in the slot.
+    Signal<VehicleController&> playerRegistered;
+    // Every frame, from the Update of every enabled car.
+    Signal<VehicleController&> vehicleUpdate;
+    // Every collision of the player's car.
+    Signal<VehicleController&, const Collision&> playerCollision;
+
+    // Drops every hook listener and empties the slot (tests).
+    void Reset();
+
+private:
+    friend class VehicleController;
+    bool pendingPlayerSpawn_ = false;
+    Ref<VehicleController> player_;
+    std::function<VehicleInput()> playerInput_;
+};
+
+}  // namespace platform
