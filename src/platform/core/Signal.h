@@ -25,14 +25,17 @@ public:
     void Disconnect(Connection id) {
         for (auto& s : slots_)
             if (s->id == id) Drop(*s);
+        Settle();
     }
     void Disconnect(const void* owner) {
         if (!owner) return;
         for (auto& s : slots_)
             if (s->owner == owner) Drop(*s);
+        Settle();
     }
     void DisconnectAll() {
         for (auto& s : slots_) Drop(*s);
+        Settle();
     }
 
     void operator()(Args... args) { Emit(args...); }
@@ -63,14 +66,15 @@ private:
         const void* owner;
         Handler handler;
     };
+    // Marks only: the lists are swept once nobody is walking them.
     void Drop(Slot& s) {
         if (s.id == 0) return;
         s.id = 0;
         s.owner = nullptr;
-        if (depth_ == 0)
-            Compact();
-        else
-            dirty_ = true;
+        dirty_ = true;
+    }
+    void Settle() {
+        if (depth_ == 0 && dirty_) Compact();
     }
     void Compact() {
         std::erase_if(slots_, [](const std::unique_ptr<Slot>& s) { return s->id == 0; });
