@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -14,6 +15,8 @@ struct LogState {
     bool consoleOn = true;
     int errors = 0;
     std::vector<LogCapture*> captures;
+    // Lines may come from a worker thread (service checks, scene parsing).
+    std::mutex mutex;
 
     LogState() {
         console = spdlog::stderr_color_mt("tarmaq");
@@ -31,6 +34,7 @@ LogState& State() {
 
 void Log::Write(bool error, std::string line) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     if (error) ++s.errors;
     for (LogCapture* c : s.captures) c->lines_.push_back({error, line});
     if (!s.consoleOn) return;
@@ -43,8 +47,14 @@ void Log::Write(bool error, std::string line) {
 int Log::ErrorCount() { return State().errors; }
 void Log::SetConsole(bool on) { State().consoleOn = on; }
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
-LogCapture::~LogCapture() { std::erase(State().captures, this); }
+LogCapture::LogCapture() {
+    std::lock_guard lock(State().mutex);
+    State().captures.push_back(this);
+}
+LogCapture::~LogCapture() {
+    std::lock_guard lock(State().mutex);
+    std::erase(State().captures, this);
+}
 
 bool LogCapture::Has(std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; });
