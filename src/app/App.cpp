@@ -16,7 +16,9 @@
 #include "platform/input/Input.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/sdk/AppLifecycle.h"
 #include "platform/sdk/ServiceSettings.h"
+#include "platform/vehicle/VehicleManager.h"
 #include "platform/ui/UIDemo.h"
 #include "platform/ui/UISystem.h"
 #include "platform/render/RenderDemo.h"
@@ -116,6 +118,8 @@ int App::Run() {
     if (headless) Screen::Set(o.width, o.height);
     Input& input = Input::Get();
     DrivingControls::Get();
+    // Whatever drives the controls (keys, pad, touch, the autopilot) drives the player's car.
+    VehicleManager::Get().SetPlayerInput([] { return VehicleInput::From(DrivingControls::Get().Current()); });
     UISystem::Get();
     AudioMixer::Get();
     PhysicsWorld::Get();
@@ -143,6 +147,9 @@ int App::Run() {
                 if (e.type == SDL_QUIT) quit = true;
                 window.HandleEvent(e);
                 input.HandleEvent(e);
+                // Window focus stands in for the phone's app going to the background and back.
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppLifecycle::SetPaused(true);
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppLifecycle::SetPaused(false);
             }
             if (window.closeRequested()) quit = true;
         }
