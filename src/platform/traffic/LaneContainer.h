@@ -54,6 +54,7 @@ struct LaneConnector {
     Vec3 c0{0.f}, c1{0.f}, c2{0.f}, c3{0.f};  // cubic curve
     float length = 0.f;
     float bend = 0.f;  // 0 straight on, 1 a right angle, 2 turning back
+    int movement = -1;  // its way through the intersection, numbered within it
     Vec3 PointAt(float distance) const;
 };
 

@@ -188,9 +188,9 @@ void LaneFollower::Leave() {
 
 void LaneFollower::ReleaseJunctions() {
     if (network_) {
-        if (granted_) network_->LeaveJunction(endJunction_, this);
+        if (granted_) network_->LeaveJunction(endJunction_, conn_.movement);
         if (waiting_) network_->CancelJunctionRequest(endJunction_, this);
-        if (heldJunction_ >= 0) network_->LeaveJunction(heldJunction_, this);
+        if (heldJunction_ >= 0) network_->LeaveJunction(heldJunction_, heldMovement_);
     }
     granted_ = waiting_ = false;
     heldJunction_ = -1;
@@ -277,7 +277,7 @@ float LaneFollower::GapAhead(float& limit) {
             const float requestAt = std::max(2.f * length, speed_ * speed_ / (2.f * braking) + length + minGap + 2.f);
             if (toStop <= requestAt) {
                 if (exitRoom >= length + minGap) {
-                    granted_ = network_->RequestJunction(endJunction_, this, r.global);
+                    granted_ = network_->RequestJunction(endJunction_, this, conn_.movement);
                     waiting_ = !granted_;
                 } else if (waiting_) {
                     // Nowhere to go on the other side: keep out of the queue so
@@ -343,9 +343,10 @@ void LaneFollower::Step(float dt) {
         const float entry = conn_.entry;
         const bool held = granted_;
         const int junction = endJunction_;
+        const int movement = conn_.movement;
         s_ = s_ - total + entry;
         granted_ = false;  // handed over to heldJunction_ below
-        if (heldJunction_ >= 0) network_->LeaveJunction(heldJunction_, this);
+        if (heldJunction_ >= 0) network_->LeaveJunction(heldJunction_, heldMovement_);
         heldJunction_ = -1;
         if (waiting_) network_->CancelJunctionRequest(junction, this);
         waiting_ = false;
@@ -353,6 +354,7 @@ void LaneFollower::Step(float dt) {
         Join(to.container, to.lane);
         if (held) {
             heldJunction_ = junction;
+            heldMovement_ = movement;
             heldUntil_ = entry + length + minGap;  // until the whole car is out of it
         }
         ChooseNext();
@@ -363,7 +365,7 @@ void LaneFollower::Step(float dt) {
         speed_ = 0.f;
     }
     if (heldJunction_ >= 0 && s_ >= heldUntil_) {
-        network_->LeaveJunction(heldJunction_, this);
+        network_->LeaveJunction(heldJunction_, heldMovement_);
         heldJunction_ = -1;
     }
     ApplyPose(false);

@@ -113,6 +113,7 @@ private:
     bool granted_ = false;
     bool waiting_ = false;
     int heldJunction_ = -1;
+    int heldMovement_ = -1;
     float heldUntil_ = 0.f;  // distance on the current lane at which it is left
     Vec3 position_{0.f};
     Vec3 forward_{0.f, 0.f, -1.f};

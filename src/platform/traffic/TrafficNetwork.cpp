@@ -146,6 +146,11 @@ const std::vector<LaneRef>& TrafficNetwork::Links(const LaneRef& lane) {
     return lane.container->runtime(lane.lane).links;
 }
 
+const std::vector<LaneConnector>& TrafficNetwork::Connectors(const LaneRef& lane) {
+    EnsureBuilt();
+    return lane.container->runtime(lane.lane).connectors;
+}
+
 void TrafficNetwork::Build() {
     dirty_ = false;
     lanes_.clear();
@@ -187,21 +192,27 @@ void TrafficNetwork::Build() {
             r.links.push_back({target, link.lane});
         }
         if (!authored.next.empty() || c->autoLinkRadius <= 0.f) continue;
-        // The same road coming back (both of its ends near ours) is taken
-        // only at a dead end, where the car turns round.
+        // Lanes starting near the end are taken; if none starts that near (a
+        // wide road's outer lane), those within the intersection's reach. The
+        // same road coming back (both of its ends near ours) is taken only at
+        // a dead end, where the car turns round.
         const Vec3 end = r.world.back(), start = r.world.front();
-        const float radius = c->autoLinkRadius, backRadius = 2.f * c->autoLinkRadius;
+        const float radius = c->autoLinkRadius;
+        const float wide = std::max(2.f * radius, c->junctionRadius);
         LaneRef reverse;
-        for (const LaneRef& other : lanes_) {
-            if (other == ref) continue;
-            const auto& o = other.container->runtime(other.lane);
-            const float toStart = glm::distance(o.world.front(), end);
-            if (toStart > backRadius) continue;
-            if (glm::distance(o.world.back(), start) <= backRadius) {
-                reverse = other;
-                continue;
+        for (int pass = 0; pass < 2 && r.links.empty(); ++pass) {
+            const float reach = pass == 0 ? radius : wide;
+            for (const LaneRef& other : lanes_) {
+                if (other == ref) continue;
+                const auto& o = other.container->runtime(other.lane);
+                const float toStart = glm::distance(o.world.front(), end);
+                if (toStart > wide) continue;
+                if (glm::distance(o.world.back(), start) <= wide) {
+                    reverse = other;
+                    continue;
+                }
+                if (toStart <= reach) r.links.push_back(other);
             }
-            if (toStart <= radius) r.links.push_back(other);
         }
         if (r.links.empty() && reverse) r.links.push_back(reverse);
     }
@@ -262,7 +273,83 @@ void TrafficNetwork::Build() {
     }
     for (size_t j = 0; j < junctions_.size(); ++j) junctions_[j].centre /= static_cast<float>(members[j]);
 
+    BuildMovements();
+
     for (LaneFollower* f : followers_) f->Relink();
+}
+
+void TrafficNetwork::BuildMovements() {
+    // Each movement as points along the way a car's centre takes from just
+    // before it leaves its lane until it is clear of the crossing.
+    struct Path {
+        int entry, exit;
+        size_t first, count;
+    };
+    std::vector<Vec3> points;
+    std::vector<Path> paths;
+    std::vector<std::vector<int>> byJunction(junctions_.size());
+    for (const LaneRef& ref : lanes_) {
+        auto& r = ref.container->runtime(ref.lane);
+        if (r.endJunction < 0) continue;
+        Junction& j = junctions_[static_cast<size_t>(r.endJunction)];
+        for (size_t k = 0; k < r.connectors.size(); ++k) {
+            LaneConnector& c = r.connectors[k];
+            const LaneRef to = r.links[k];
+            c.movement = j.movements++;
+            byJunction[static_cast<size_t>(r.endJunction)].push_back(static_cast<int>(paths.size()));
+            Path p{r.global, to.container->runtime(to.lane).global, points.size(), 0};
+            for (float d = std::max(0.f, c.exit - 6.f); d < c.exit; d += 2.f)
+                points.push_back(ref.container->PointAt(ref.lane, d));
+            for (int i = 0; i <= 8; ++i) points.push_back(c.PointAt(c.length * static_cast<float>(i) / 8.f));
+            for (float d = c.entry; d <= c.entry + 7.f; d += 2.f) points.push_back(to.container->PointAt(to.lane, d));
+            p.count = points.size() - p.first;
+            paths.push_back(p);
+        }
+    }
+
+    constexpr float kApart = 3.2f;     // closest two cars' centres may pass side by side
+    constexpr float kClearance = 2.6f;  // from a lane's centre line to a passing car
+    constexpr float kFarthestBack = 30.f;
+    auto near = [&](const Path& a, const Path& b) {
+        for (size_t i = a.first; i < a.first + a.count; ++i)
+            for (size_t k = b.first; k < b.first + b.count; ++k)
+                if (glm::distance(points[i], points[k]) < kApart) return true;
+        return false;
+    };
+    for (size_t jn = 0; jn < junctions_.size(); ++jn) {
+        Junction& j = junctions_[jn];
+        const auto& mine = byJunction[jn];
+        const int m = j.movements;
+        j.inside.assign(static_cast<size_t>(m), 0);
+        j.conflicts.assign(static_cast<size_t>(m * m), 0);
+        for (int a = 0; a < m; ++a) {
+            for (int b = a + 1; b < m; ++b) {
+                const Path& pa = paths[static_cast<size_t>(mine[static_cast<size_t>(a)])];
+                const Path& pb = paths[static_cast<size_t>(mine[static_cast<size_t>(b)])];
+                const bool conflict = pa.entry != pb.entry && (pa.exit == pb.exit || near(pa, pb));
+                j.conflicts[static_cast<size_t>(a * m + b)] = j.conflicts[static_cast<size_t>(b * m + a)] = conflict;
+            }
+        }
+    }
+
+    // A car waiting for its turn stands clear of the ways other lanes take
+    // through the crossing (an inner lane turning across the outer one).
+    for (const LaneRef& ref : lanes_) {
+        auto& r = ref.container->runtime(ref.lane);
+        if (r.endJunction < 0) continue;
+        const float earliest = std::max(0.f, r.length - kFarthestBack);
+        for (int index : byJunction[static_cast<size_t>(r.endJunction)]) {
+            const Path& p = paths[static_cast<size_t>(index)];
+            if (p.entry == r.global) continue;
+            for (size_t i = p.first; i < p.first + p.count; ++i) {
+                if (glm::distance(points[i], r.world.back()) > 2.f * kFarthestBack) continue;
+                float off = 0.f;
+                const float along = ref.container->Project(ref.lane, points[i], &off);
+                if (off >= kClearance || along < earliest) continue;
+                r.stopAt = std::max(earliest, std::min(r.stopAt, along - kClearance));
+            }
+        }
+    }
 }
 
 std::optional<LaneHit> TrafficNetwork::Closest(const Vec3& position, float maxDistance) {
@@ -322,26 +409,47 @@ bool TrafficNetwork::IsFree(const LaneRef& lane, float along, float clearance) c
     return true;
 }
 
-bool TrafficNetwork::RequestJunction(int junction, LaneFollower* car, int fromLane) {
+bool TrafficNetwork::MovementsConflict(int junction, int a, int b) const {
+    if (junction < 0 || junction >= static_cast<int>(junctions_.size())) return false;
+    const Junction& j = junctions_[static_cast<size_t>(junction)];
+    if (a < 0 || b < 0 || a >= j.movements || b >= j.movements) return false;
+    return j.conflicts[static_cast<size_t>(a * j.movements + b)] != 0;
+}
+
+bool TrafficNetwork::RequestJunction(int junction, LaneFollower* car, int movement) {
     if (junction < 0 || junction >= static_cast<int>(junctions_.size())) return true;
     Junction& j = junctions_[static_cast<size_t>(junction)];
-    const bool myTurn = j.queued == 0 || j.queue[0] == car;
-    if (myTurn && (j.occupants == 0 || j.entryLane == fromLane)) {
-        if (j.queued > 0) CancelJunctionRequest(junction, car);
+    if (movement < 0 || movement >= j.movements) return true;
+    const uint8_t* row = &j.conflicts[static_cast<size_t>(movement * j.movements)];
+    bool clear = true;
+    for (int m = 0; m < j.movements && clear; ++m) clear = !(j.inside[static_cast<size_t>(m)] && row[m]);
+    int position = j.queued;
+    for (int i = 0; i < j.queued; ++i) {
+        if (j.queue[static_cast<size_t>(i)].car == car) {
+            position = i;
+            break;
+        }
+    }
+    for (int i = 0; i < position && clear; ++i) clear = !row[j.queue[static_cast<size_t>(i)].movement];
+    if (clear) {
+        if (position < j.queued) CancelJunctionRequest(junction, car);
+        ++j.inside[static_cast<size_t>(movement)];
         ++j.occupants;
-        j.entryLane = fromLane;
         return true;
     }
-    for (int i = 0; i < j.queued; ++i)
-        if (j.queue[static_cast<size_t>(i)] == car) return false;
-    if (j.queued < kQueue) j.queue[static_cast<size_t>(j.queued++)] = car;
+    if (position == j.queued && j.queued < kQueue) j.queue[static_cast<size_t>(j.queued++)] = {car, movement};
     return false;
 }
 
-void TrafficNetwork::LeaveJunction(int junction, LaneFollower*) {
+void TrafficNetwork::LeaveJunction(int junction, int movement) {
     if (junction < 0 || junction >= static_cast<int>(junctions_.size())) return;
     Junction& j = junctions_[static_cast<size_t>(junction)];
-    if (j.occupants > 0) --j.occupants;
+    if (movement < 0 || movement >= j.movements) return;
+    auto& count = j.inside[static_cast<size_t>(movement)];
+    if (count > 0) {
+        --count;
+        --j.occupants;
+    }
 }
 
 void TrafficNetwork::CancelJunctionRequest(int junction, LaneFollower* car) {
@@ -349,8 +457,8 @@ void TrafficNetwork::CancelJunctionRequest(int junction, LaneFollower* car) {
     Junction& j = junctions_[static_cast<size_t>(junction)];
     int w = 0;
     for (int i = 0; i < j.queued; ++i)
-        if (j.queue[static_cast<size_t>(i)] != car) j.queue[static_cast<size_t>(w++)] = j.queue[static_cast<size_t>(i)];
-    for (int i = w; i < j.queued; ++i) j.queue[static_cast<size_t>(i)] = nullptr;
+        if (j.queue[static_cast<size_t>(i)].car != car) j.queue[static_cast<size_t>(w++)] = j.queue[static_cast<size_t>(i)];
+    for (int i = w; i < j.queued; ++i) j.queue[static_cast<size_t>(i)] = {};
     j.queued = w;
 }
 

@@ -4,6 +4,7 @@
 // way for. Links and intersections are worked out again lazily whenever a
 // container comes or goes.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,21 +60,25 @@ public:
     const std::vector<LaneRef>& lanes();
     // Which intersection a lane ends in (-1: it ends nowhere).
     int JunctionAtEnd(const LaneRef& lane);
-    // Links of a lane after auto-linking.
+    // Links of a lane after auto-linking, and the way onto each.
     const std::vector<LaneRef>& Links(const LaneRef& lane);
+    const std::vector<LaneConnector>& Connectors(const LaneRef& lane);
 
     // Brings links and intersections up to date if something changed.
     void EnsureBuilt() {
         if (dirty_) Build();
     }
 
-    // Intersection reservations (followers use these). A car may enter when
-    // nobody is inside, or right behind a car from its own lane while nobody
-    // else is queueing; others queue in arrival order.
-    bool RequestJunction(int junction, LaneFollower* car, int fromLane);
-    void LeaveJunction(int junction, LaneFollower* car);
+    // Intersection reservations (followers use these). Each way through an
+    // intersection (a lane and the link it takes) is a movement; a car may
+    // drive in when its movement crosses none of those inside and none of
+    // the cars that queued before it. Cars from one lane never block each
+    // other: they keep their distance as on the lane.
+    bool RequestJunction(int junction, LaneFollower* car, int movement);
+    void LeaveJunction(int junction, int movement);
     void CancelJunctionRequest(int junction, LaneFollower* car);
     int JunctionOccupants(int junction) const;
+    bool MovementsConflict(int junction, int a, int b) const;
 
     // Membership (called by the components themselves).
     void Add(LaneContainer* c);
@@ -83,15 +88,22 @@ public:
     void Remove(LaneFollower* f);
 
 private:
-    static constexpr int kQueue = 8;
+    static constexpr int kQueue = 16;
+    struct Waiting {
+        LaneFollower* car = nullptr;
+        int movement = -1;
+    };
     struct Junction {
         Vec3 centre{0.f};
         int occupants = 0;
-        int entryLane = -1;
+        int movements = 0;
+        std::vector<uint16_t> inside;    // cars inside, by movement
+        std::vector<uint8_t> conflicts;  // movements x movements
         int queued = 0;
-        std::array<LaneFollower*, kQueue> queue{};
+        std::array<Waiting, kQueue> queue{};
     };
     void Build();
+    void BuildMovements();
     void DropFollowersOn(LaneContainer* c, int fromLane);
 
     std::vector<LaneContainer*> containers_;

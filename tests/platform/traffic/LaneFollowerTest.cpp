@@ -161,6 +161,43 @@ TEST_F(TrafficTest, CarsFromCrossingLanesTakeTurnsAtTheIntersection) {
     EXPECT_EQ(net->JunctionOccupants(junction), 0);
 }
 
+TEST_F(TrafficTest, WaysThatDoNotCrossShareTheIntersection) {
+    // Straight on from the south and from the north at once: the two never
+    // come near each other, so neither waits; a left turn across them does.
+    LaneContainer* c = Container("crossing");
+    const int north = c->AddLane({{2, 0, 60}, {2, 0, 0}}, 10.f);
+    const int northOut = c->AddLane({{2, 0, 0}, {2, 0, -60}}, 10.f);
+    const int south = c->AddLane({{-2, 0, -60}, {-2, 0, 0}}, 10.f);
+    const int southOut = c->AddLane({{-2, 0, 0}, {-2, 0, 60}}, 10.f);
+    const int west = c->AddLane({{0, 0, -2}, {-60, 0, -2}}, 10.f);
+    c->AddLink(north, c, northOut);
+    c->AddLink(south, c, southOut);
+    auto net = TrafficNetwork::Current();
+    const int junction = net->JunctionAtEnd({c, north});
+    ASSERT_EQ(junction, net->JunctionAtEnd({c, south}));
+
+    LaneFollower* a = CarOn(c, north, 40.f, 10.f, "a");
+    LaneFollower* b = CarOn(c, south, 40.f, 10.f, "b");
+    int most = 0;
+    for (int i = 0; i < 300; ++i) {
+        Frame();
+        most = std::max(most, net->JunctionOccupants(junction));
+        EXPECT_FALSE(a->waitingAtJunction() || b->waitingAtJunction());
+    }
+    EXPECT_EQ(most, 2);
+
+    // Turning left from the north lane crosses the way straight on from the south.
+    c->AddLink(north, c, west);
+    ASSERT_EQ(net->Links({c, north}).size(), 2u);
+    const int straightN = net->Connectors({c, north})[0].movement;
+    const int leftN = net->Connectors({c, north})[1].movement;
+    const int straightS = net->Connectors({c, south})[0].movement;
+    const int j = net->JunctionAtEnd({c, north});
+    EXPECT_FALSE(net->MovementsConflict(j, straightN, straightS));
+    EXPECT_TRUE(net->MovementsConflict(j, leftN, straightS));
+    EXPECT_FALSE(net->MovementsConflict(j, leftN, straightN)) << "one lane's cars follow each other";
+}
+
 TEST_F(TrafficTest, SwitchingOffLeavesTheLaneAndSwitchingOnRejoinsIt) {
     LaneContainer* c = Container("road");
     const int lane = c->AddLane({{0, 0, 0}, {0, 0, -300}}, 12.f);
@@ -287,4 +324,39 @@ TEST_F(TrafficTest, KinematicBodyIsMovedAndReleasedToPhysics) {
     EXPECT_TRUE(body->isKinematic());
     EXPECT_FALSE(car->released());
     EXPECT_NEAR(car->transform().position().z, -100.f, 0.01f);
+}
+
+TEST_F(TrafficTest, CarsNeverMeetInsideACrossingOfAWideAvenue) {
+    // A four-lane avenue along X over a two-lane street, laid out as a
+    // generated city does: centre to centre, linked by distance alone. Its
+    // outer lanes start too far from the street's lanes for the first reach,
+    // and its inner lanes turn right across the outer ones.
+    LaneContainer* c = Container("city");
+    c->autoLinkRadius = 3.2f;
+    for (float from : {-120.f, 0.f}) {
+        const std::vector<Vec3> avenue{{from, 0, 0}, {from + 120.f, 0, 0}};
+        const std::vector<Vec3> street{{0, 0, from}, {0, 0, from + 120.f}};
+        c->AddTwoWayRoad(avenue, 1.9f, 14.f);
+        c->AddTwoWayRoad(avenue, 5.4f, 14.f);
+        c->AddTwoWayRoad(street, 2.f, 12.f);
+    }
+    auto net = TrafficNetwork::Current();
+    for (int l = 0; l < c->laneCount(); ++l) EXPECT_FALSE(net->Links({c, l}).empty()) << "lane " << l << " is a dead end";
+    for (int l = 0; l < c->laneCount(); ++l)
+        for (float at : {20.f, 45.f, 70.f}) CarOn(c, l, at, 8.f);
+
+    float nearest = 1e9f;
+    for (int i = 0; i < 60 * 50; ++i) {
+        Frame();
+
+        const auto& cars = net->followers();
+        for (size_t a = 0; a < cars.size(); ++a)
+            for (size_t b = a + 1; b < cars.size(); ++b)
+                nearest = std::min(nearest, glm::distance(cars[a]->position(), cars[b]->position()));
+    }
+    EXPECT_GT(nearest, 3.f) << "two cars drove into each other";
+    int moving = 0;
+    for (LaneFollower* f : net->followers()) moving += f->speed() > 0.5f;
+    EXPECT_GT(moving, static_cast<int>(net->followers().size()) / 2) << "the crossing locked up";
+
 }
