@@ -1,4 +1,5 @@
 #include "App.h"
+#include "Autopilot.h"
 
 #include <SDL.h>
 
@@ -130,6 +131,12 @@ int App::Run() {
     } else {
         const std::string scene = FirstScene(o);
         if (!SceneManager::LoadSceneNow(scene)) Log::Error("Scene \"{}\" loaded with errors", scene);
+    }
+
+    if (o.autopilot) {
+        GameObject* bot = GameObject::Create("Autopilot");
+        bot->DontDestroyOnLoad();
+        bot->AddComponent<Autopilot>();
     }
 
     long frames = o.frames;

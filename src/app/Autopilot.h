@@ -1,0 +1,29 @@
+#pragma once
+// A driver bot for --autopilot: it keeps the player's car on the traffic
+// lanes, takes a random turn at each intersection, slows for corners and
+// finds its way back to a lane when it is knocked off one. It drives through
+// the same controls a player uses.
+#include "platform/core/Component.h"
+#include "platform/traffic/LaneContainer.h"
+
+namespace app {
+
+class Autopilot : public platform::Behaviour {
+public:
+    float cruiseKmh = 60.f;
+    float cornerKmh = 28.f;
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    platform::LaneRef lane_;
+    float stuckFor_ = 0.f;
+    float reverseFor_ = 0.f;
+    float driven_ = 0.f;
+    double nextReport_ = 10.0;
+    platform::Vec3 last_{0.f};
+    bool hasLast_ = false;
+};
+
+}  // namespace app
