@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "platform/core/Paths.h"
+
+namespace {
+
+struct GameOutput {
+    int exitCode = -1;
+    std::string output;
+    std::vector<std::string> errors;  // "[error]" lines
+    bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
+};
+
+GameOutput Tarmaq(const std::string& args) {
+    const std::string data = (platform::Paths::DataDir() / "game").string();
+    const std::string cmd = "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " --data-dir '" + data + "' " + args + " 2>&1";
+    GameOutput r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(r.output);
+    for (std::string l; std::getline(lines, l);)
+        if (l.find("[error]") != std::string::npos) r.errors.push_back(l);
+    return r;
+}
+
+// Lines the consent step logs at error level by design, while no consent
+// string is stored yet or when it reads one.
+bool Expected(const std::string& line) {
+    return line.find("CMPString") != std::string::npos || line.find("CMP: START") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(GameRun, BootsIntoTheCityAndTheAutopilotDrives) {
+    const GameOutput r = Tarmaq("--headless --autopilot --seed 3 --seconds 40");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.Has("Scene \"SplashScene\" loaded")) << r.output;
+    EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
+    for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
+}
+
+TEST(GameRun, UnknownOptionIsAClearError) {
+    const GameOutput r = Tarmaq("--no-such-option");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.Has("--no-such-option")) << r.output;
+}
+
+TEST(GameRun, SaveToolReadsWhatItWrote) {
+    ASSERT_EQ(Tarmaq("save set user_money_ int 4321").exitCode, 0);
+    const GameOutput r = Tarmaq("save get user_money_");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.Has("4321")) << r.output;
+}
