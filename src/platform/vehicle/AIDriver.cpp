@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleManager.h"
 
 namespace platform {
 
@@ -32,7 +33,6 @@ void AIDriver::Reflect(FieldVisitor& v) {
 void AIDriver::OnCreate() {
     car_ = GetComponent<VehicleController>();
     if (!car_) Log::Error("AIDriver on \"{}\" needs a VehicleController on the same object", gameObject().name());
-    scratch_.reserve(16);
     inZone_.reserve(4);
 }
 
@@ -57,11 +57,11 @@ void AIDriver::MoveTo(const Vec3& p, std::function<void()> onArrived) {
 }
 
 void AIDriver::Scan() {
-    scratch_.clear();
-    GameObject::FindGameObjectsWithTag(targetTag, scratch_);
     const Vec3 me = transform().position();
-    for (GameObject* go : scratch_) {
-        if (go == &gameObject() || glm::length(go->transform().position() - me) > detectionRadius) continue;
+    for (VehicleController* car : VehicleManager::Get().cars()) {
+        GameObject* go = &car->gameObject();
+        if (go == &gameObject() || !go->CompareTag(targetTag) || !go->activeInHierarchy()) continue;
+        if (glm::length(go->transform().position() - me) > detectionRadius) continue;
         const bool known = std::any_of(inZone_.begin(), inZone_.end(), [go](const Ref<GameObject>& r) { return r.Get() == go; });
         if (!known) inZone_.emplace_back(go);
     }

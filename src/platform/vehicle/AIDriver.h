@@ -1,7 +1,7 @@
 #pragma once
 // Drives a car by itself: chases a target, or drives to a position and calls
-// back on arrival. It keeps the set of targets inside its detection zone: an
-// object with `targetTag` that comes within `detectionRadius` joins it; one
+// back on arrival. It keeps the set of targets inside its detection zone: a
+// car tagged `targetTag` that comes within `detectionRadius` joins it; one
 // that gets farther than 1.1 times the radius leaves it and `escaped` is
 // raised; one that is destroyed or deactivated just leaves it.
 #include <functional>
@@ -71,7 +71,6 @@ private:
     std::function<void()> onArrived_;
     bool arrivedHere_ = false;
     std::vector<Ref<GameObject>> inZone_;
-    std::vector<GameObject*> scratch_;
     float scanTimer_ = 0.f;
     float stuckTimer_ = 0.f;
     float reverseTimer_ = 0.f;

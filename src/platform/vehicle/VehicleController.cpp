@@ -79,17 +79,20 @@ void VehicleController::OnCreate() {
 
 void VehicleController::OnEnable() {
     Attach();
+    VehicleManager::Get().Enlist(this);
     VehicleManager::Get().vehicleEnabled(*this);
 }
 
 void VehicleController::OnStart() {}
 
 void VehicleController::OnDisable() {
+    VehicleManager::Get().Delist(this);
     Detach();
     input_ = VehicleInput{};
 }
 
 void VehicleController::OnDestroy() {
+    VehicleManager::Get().Delist(this);
     Detach();
     dyn_.reset();
 }

@@ -93,11 +93,25 @@ public:
     // Every collision of the player's car.
     Signal<VehicleController&, const Collision&> playerCollision;
 
+    // Every enabled car, in no particular order.
+    const std::vector<VehicleController*>& cars() const { return cars_; }
+
     // Drops every hook listener and empties the slot (tests).
     void Reset();
 
 private:
     friend class VehicleController;
+    VehicleManager() { cars_.reserve(128); }
+    void Enlist(VehicleController* c) { cars_.push_back(c); }
+    void Delist(VehicleController* c) {
+        for (size_t i = 0; i < cars_.size(); ++i)
+            if (cars_[i] == c) {
+                cars_[i] = cars_.back();
+                cars_.pop_back();
+                return;
+            }
+    }
+    std::vector<VehicleController*> cars_;
     bool pendingPlayerSpawn_ = false;
     Ref<VehicleController> player_;
     std::function<VehicleInput()> playerInput_;

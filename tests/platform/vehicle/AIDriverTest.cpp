@@ -14,12 +14,14 @@ protected:
         ai = cop->gameObject().AddComponent<AIDriver>();
         Step(5);
     }
+    // A parked car as the target.
     GameObject* Target(const Vec3& pos, const std::string& tag = "Player") {
-        GameObject* t = GameObject::Create("Target");
-        t->SetTag(tag);
-        t->transform().SetPosition(pos);
-        return t;
+        VehicleController* c = Car(pos + Vec3(0.f, 0.6f, 0.f));
+        c->SetCanControl(false);
+        c->gameObject().SetTag(tag);
+        return &c->gameObject();
     }
+    void Move(GameObject* t, const Vec3& pos) { t->GetComponent<VehicleController>()->Transport(pos + Vec3(0.f, 0.6f, 0.f), Quat(1.f, 0.f, 0.f, 0.f)); }
     float Flat(const Vec3& a, const Vec3& b) const { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
     // Keeps the police car where it is, so only the zone is tested.
     void Park() { ai->MoveTo(cop->transform().position()); }
@@ -34,7 +36,7 @@ TEST_F(AIDriverTest, ChasesATargetInItsZone) {
         closest = std::min(closest, Flat(cop->transform().position(), t->transform().position()));
     }
     EXPECT_EQ(ai->targetsInZone().size(), 1u);
-    EXPECT_LT(closest, 4.f);
+    EXPECT_LT(closest, 5.5f);  // bumper to bumper
 }
 
 TEST_F(AIDriverTest, ChasesAMovingCarAroundTheGround) {
@@ -81,17 +83,17 @@ TEST_F(AIDriverTest, ATargetIsDroppedBeyondOnePointOneTimesTheRadius) {
     Seconds(0.3f);  // a scan
     ASSERT_EQ(ai->targetsInZone().size(), 1u);
     // Between the radius and 1.1 times it the target stays in the set.
-    t->transform().SetPosition(me + Vec3(0.f, 0.f, -54.5f));
+    Move(t, me + Vec3(0.f, 0.f, -54.5f));
     Seconds(1.f);
     EXPECT_EQ(ai->targetsInZone().size(), 1u);
     EXPECT_EQ(escapes, 0);
-    t->transform().SetPosition(me + Vec3(0.f, 0.f, -55.5f));
+    Move(t, me + Vec3(0.f, 0.f, -55.5f));
     Step();
     EXPECT_TRUE(ai->targetsInZone().empty());
     EXPECT_EQ(escapes, 1);
     Seconds(1.f);  // still out there: not found again, no second escape
     EXPECT_EQ(escapes, 1);
-    t->transform().SetPosition(me + Vec3(0.f, 0.f, -20.f));
+    Move(t, me + Vec3(0.f, 0.f, -20.f));
     Seconds(0.5f);
     EXPECT_EQ(ai->targetsInZone().size(), 1u);
 }

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "VehicleFixture.h"
+#include "platform/input/DrivingInput.h"
 
 namespace vehicle_test {
 
@@ -210,8 +211,11 @@ TEST_F(VehicleTest, NitroSpendsOneChargeAndBoostsForItsDuration) {
 TEST_F(VehicleTest, NitroButtonStartsABoostOncePerPress) {
     VehicleController* car = Car();
     car->SetNitroCount(3);
+    DrivingInput pad;  // the controls' own record converts
+    pad.throttle = 1.f;
+    pad.nitro = true;
     for (int i = 0; i < 10; ++i) {
-        car->SetInput(VehicleInput{1.f, 0.f, 0.f, false, true});
+        car->SetInput(pad);
         Step();
     }
     EXPECT_EQ(car->NitroCount(), 2);
