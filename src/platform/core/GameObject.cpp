@@ -131,12 +131,12 @@ void GameObject::DontDestroyOnLoad() {
 namespace {
 template <class Pred>
 GameObject* FindFirst(Pred pred) {
-    std::vector<Scene*> scenes;
-    World::Current().GetScenes(scenes);
-    for (Scene* s : scenes)
-        for (auto& go : s->objects())
-            if (go->activeInHierarchy() && !go->pendingDestroy() && pred(*go)) return go.get();
-    return nullptr;
+    GameObject* found = nullptr;
+    World::Current().ForEachScene([&](const Scene& s) {
+        for (auto& go : s.objects())
+            if (!found && go->activeInHierarchy() && !go->pendingDestroy() && pred(*go)) found = go.get();
+    });
+    return found;
 }
 }  // namespace
 
@@ -149,11 +149,10 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 }
 
 void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
-    std::vector<Scene*> scenes;
-    World::Current().GetScenes(scenes);
-    for (Scene* s : scenes)
-        for (auto& go : s->objects())
+    World::Current().ForEachScene([&](const Scene& s) {
+        for (auto& go : s.objects())
             if (go->activeInHierarchy() && go->tag() == tag) out.push_back(go.get());
+    });
 }
 
 }  // namespace platform

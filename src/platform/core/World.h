@@ -44,6 +44,12 @@ public:
     // empty scene named `next` as the active one.
     void UnloadScenes(const std::string& next = "Untitled");
     void GetScenes(std::vector<Scene*>& out) const;
+    // Every loaded scene, the persistent one last, without building a list.
+    template <class Fn>
+    void ForEachScene(Fn fn) const {
+        for (auto& s : scenes_) fn(*s);
+        fn(*persistent_);
+    }
 
     void AddSystem(System* s);
     void RemoveSystem(System* s);
