@@ -6,8 +6,10 @@
 # Folder libraries are shared, so the component registrations in each one run
 # whenever it is loaded; nothing depends on which object files a linker keeps.
 
+# GCC 12 reports a false -Wrestrict inside std::string's own copying at -O2
+# (its bug 105329); it says nothing about our code, so it is off.
 set(TARMAQ_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers -Wno-restrict)
 
 function(tarmaq_options target)
   target_compile_options(${target} PRIVATE ${TARMAQ_WARNINGS})
