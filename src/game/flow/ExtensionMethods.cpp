@@ -28,10 +28,10 @@ std::string ExtensionMethods::ToKMB(int num) {
 }
 
 void ExtensionMethods::Destroy(platform::Component* c, bool immediate) {
-    // The engine has no immediate destroy for a single component; until it
-    // does, both forms go at the end of the frame.
-    (void)immediate;
-    platform::GameObject::Destroy(c);
+    if (immediate)
+        platform::GameObject::DestroyImmediate(c);
+    else
+        platform::GameObject::Destroy(c);
 }
 
 }  // namespace game

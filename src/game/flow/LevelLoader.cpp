@@ -32,7 +32,7 @@ platform::Routine LevelLoader::LoadRoutine(std::string levelName, Callback onSta
     if (onStart) onStart();
     SetCurrentScene(levelName);
     std::shared_ptr<platform::AsyncOperation> op = platform::SceneManager::LoadSceneAsync(levelName);
-    if (!platform::Content::Exists("scenes/" + levelName)) {
+    if (op->failed() || !platform::Content::Exists("scenes/" + levelName)) {
         // The scene loader has logged it; do not leave the old scene covered for good.
         SetBar(0.f);
         SetOverlayVisible(false);
@@ -43,6 +43,12 @@ platform::Routine LevelLoader::LoadRoutine(std::string levelName, Callback onSta
         const float p = op->progress();
         SetBar(p);
         if (p >= 0.9f) break;
+        if (op->failed()) {
+            // It exists but does not parse: the loader logged why. Uncover the old scene.
+            SetBar(0.f);
+            SetOverlayVisible(false);
+            co_return;
+        }
         co_await platform::NextFrame();
     }
     op->allowSceneActivation = true;

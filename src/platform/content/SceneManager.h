@@ -19,6 +19,8 @@ public:
     // 0..0.9 while loading; it stays at 0.9 while activation is held; 1 when done.
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
+    // The scene could not be read or parsed; it will never be done.
+    bool failed() const { return failed_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return name_; }
     Signal<> completed;

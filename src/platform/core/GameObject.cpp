@@ -122,6 +122,10 @@ void GameObject::DestroyImmediate(GameObject* go) {
     if (go) World::Current().DestroyNow(go);
 }
 
+void GameObject::DestroyImmediate(Component* c) {
+    if (c) World::Current().DestroyComponentNow(c);
+}
+
 void GameObject::DontDestroyOnLoad() {
     World& w = World::Current();
     if (transform_.parent()) transform_.root()->gameObject().DontDestroyOnLoad();

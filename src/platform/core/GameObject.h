@@ -91,6 +91,7 @@ public:
     static void Destroy(GameObject* go);
     static void Destroy(Component* c);
     static void DestroyImmediate(GameObject* go);
+    static void DestroyImmediate(Component* c);
     bool pendingDestroy() const { return pendingDestroy_; }
 
     // Keeps this root object (and its children) across scene loads.
