@@ -1,0 +1,71 @@
+#include "game/missions/MissionCollision.h"
+
+#include <cstdio>
+
+#include "platform/content/FieldVisitor.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collision.h"
+#include "platform/ui/Label.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleManager.h"
+
+namespace game {
+
+TARMAQ_REGISTER_COMPONENT(game::MissionCollision);
+
+void MissionCollision::Reflect(platform::FieldVisitor& v) { v.Field("numberTxt", numberTxt); }
+
+void MissionCollision::OnEnable() {
+    subscription_ = platform::VehicleManager::Get().playerCollision.Connect(
+        [this](platform::VehicleController& car, const platform::Collision& c) { OnPlayerCollision(car, c); }, this);
+}
+
+void MissionCollision::OnDisable() {
+    platform::VehicleManager::Get().playerCollision.Disconnect(subscription_);
+    subscription_ = 0;
+}
+
+void MissionCollision::WriteLabel() {
+    if (!numberTxt) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d / %d", collisionCount, collision);
+    numberTxt->SetText(text);
+}
+
+void MissionCollision::StartMissionCollision(int maxCollision, std::function<void()> callback) {
+    collision = maxCollision;
+    collisionCount = 0;
+    WriteLabel();
+    onCompleted = std::move(callback);
+    hasStarted = true;
+}
+
+void MissionCollision::UpdateCollisionCounter() {
+    ++collisionCount;
+    WriteLabel();
+    if (collisionCount >= collision) {
+        hasStarted = false;
+        if (onCompleted) onCompleted();
+    }
+}
+
+void MissionCollision::StopCollisionCounter() {
+    hasStarted = false;
+    if (onCompleted) onCompleted();
+}
+
+void MissionCollision::CancelCollisionCounter() {
+    onCompleted = nullptr;
+    hasStarted = false;
+}
+
+void MissionCollision::Show() { gameObject().SetActive(true); }
+void MissionCollision::Hide() { gameObject().SetActive(false); }
+
+void MissionCollision::OnPlayerCollision(platform::VehicleController& vehicle, const platform::Collision& c) {
+    if (!vehicle.IsDamageLayer(c.otherLayer())) return;
+    if (glm::length(c.relativeVelocity) < kMinImpactSpeed) return;
+    UpdateCollisionCounter();
+}
+
+}  // namespace game
