@@ -29,6 +29,7 @@ protected:
     void SetUp() override {
         Time::Reset();
         world = std::make_unique<World>();
+        log = std::make_unique<platform::LogCapture>();
         ASSERT_NE(platform::Content::Instantiate("ui/YesNoPopup"), nullptr);
         popup = YesNoPopup::Instance();
         ASSERT_NE(popup, nullptr);
@@ -46,6 +47,7 @@ protected:
     void Press(const platform::Ref<platform::Button>& b) { b->Press(); }
 
     std::unique_ptr<World> world;
+    std::unique_ptr<platform::LogCapture> log;
     YesNoPopup* popup = nullptr;
     std::vector<std::string> answers;
     YesNoPopup::Callback Record(const std::string& who) {
@@ -63,6 +65,7 @@ TEST_F(PopupTest, StartsClosedAndACopyRemovesItself) {
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->activeSelf());
     EXPECT_EQ(YesNoPopup::Instance(), popup);
+    EXPECT_EQ(log->CountErrors(), 0) << "the dialog's template builds cleanly";
 }
 
 TEST_F(PopupTest, TheTextOnlyQuestionHasOneOkButtonAndTheBlocker) {
