@@ -1,0 +1,84 @@
+// Steady frames of a running mission's widgets allocate nothing: the timer
+// writing its text every frame, and the guideline planning a new path to a
+// moving car every frame.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "game/missions/MissionCollision.h"
+#include "game/missions/MissionTimer.h"
+#include "game/missions/RoadGuideline.h"
+#include "platform/content/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleManager.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+std::atomic<bool> g_counting{false};
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace platform;
+
+TEST(MissionWidgetsAllocation, SteadyFramesAllocateNothing) {
+    Time::Reset();
+    VehicleManager::Get().Reset();
+    auto world = std::make_unique<World>();
+
+    NavMesh mesh;
+    std::vector<Vec3> v = {{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}};
+    ASSERT_TRUE(mesh.Build(v, {0, 2, 1, 0, 3, 2}));
+    NavMesh::SetActive(&mesh);
+    auto* car = GameObject::CreateDormant("PlayerCar")->AddComponent<VehicleController>();
+    VehicleManager::Get().SetPlayerVehicle(car);
+    car->transform().SetPosition({-30.f, 0.f, -30.f});
+    GameObject* target = Content::Instantiate("missions/RoadGuideline", Vec3(30.f, 0.f, 30.f), Quat(1, 0, 0, 0));
+    ASSERT_NE(target, nullptr);
+
+    GameObject* frame = CreateUIObject("MissionFrame");
+    auto* timer = CreateUIObject("Timer", frame)->AddComponent<game::MissionTimer>();
+    timer->numberTxt = CreateUIObject("Number", &timer->gameObject())->AddComponent<Label>();
+    auto* counter = CreateUIObject("Collisions", frame)->AddComponent<game::MissionCollision>();
+    counter->numberTxt = CreateUIObject("Number", &counter->gameObject())->AddComponent<Label>();
+    timer->StartTimer(60.f, [] {});
+    counter->StartMissionCollision(5, [] {});
+    world->Step(30);
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 60; ++i) {
+        car->transform().SetPosition({-30.f + 0.2f * static_cast<float>(i), 0.f, -30.f});
+        world->Step(1);
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_GE(target->GetComponent<LineRenderer>()->positionCount(), 2u);
+    EXPECT_LT(timer->elapsedTime, 59.f);
+
+    NavMesh::SetActive(nullptr);
+    world.reset();
+    VehicleManager::Get().Reset();
+}
