@@ -63,8 +63,8 @@ void AudioManager::SetMusicVolume(float v) {
 void AudioManager::SetSoundVolume(float v) {
     if (platform::VehicleController* car = platform::VehicleManager::Get().playerVehicle())
         car->soundVolumeFactor = 2.f * v;
-    // A running siren fade would pull the new level back down.
-    fade_.Kill();
+    // A siren still fading out keeps fading and stops; the level set here
+    // holds for whatever plays next.
     if (soundAudioSource) soundAudioSource->SetVolume(PlayerSoundLevel(v));
 }
 

@@ -137,6 +137,17 @@ TEST_F(AudioTest, ANewChaseDuringTheFadeKeepsItsSiren) {
     EXPECT_TRUE(channel->isPlaying());
 }
 
+TEST_F(AudioTest, ChangingTheSoundSettingDuringTheFadeStillEndsTheSiren) {
+    AudioManager* audio = Make();
+    AudioSource* channel = audio->soundAudioSource.Get();
+    audio->PlayPoliceChaseAudio();
+    audio->StopPoliceChaseAudio();
+    Seconds(2.f);
+    audio->SetSoundVolume(1.f);
+    Seconds(3.2f);
+    EXPECT_FALSE(channel->isPlaying());
+}
+
 TEST_F(AudioTest, TheJingleReplacesTheSirenAndIsHeardAfterAChase) {
     UserProgress::SetSoundVolume(1.f);
     AudioManager* audio = Make();
