@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/RayShapes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/BulletMath.h"
@@ -897,9 +898,9 @@ struct RayProbe : btBroadphaseRayCallback {
         float f = 2.f;
         btVector3 n;
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            if (!RayBox(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, f, n)) return;
+            if (!RayBox(from, to, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, f, n)) return;
         } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-            if (!RaySphere(static_cast<const btSphereShape*>(shape)->getRadius(), t, f, n)) return;
+            if (!RaySphere(from, to, static_cast<const btSphereShape*>(shape)->getRadius(), t.getOrigin(), f, n)) return;
         } else {
             btCollisionWorld::ClosestRayResultCallback cb(from, to);
             btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
@@ -916,52 +917,6 @@ struct RayProbe : btBroadphaseRayCallback {
         normal = n.normalized();
         collider = c;
         m_lambda_max = (to - from).length() * f;
-    }
-
-    // Slabs in the box's frame; a ray starting inside does not hit it.
-    bool RayBox(const btVector3& half, const btTransform& t, float& f, btVector3& n) const {
-        const btTransform inv = t.inverse();
-        const btVector3 a = inv * from, d = inv * to - a;
-        float tmin = 0.f, tmax = 1.f;
-        int axis = -1;
-        float sign = 1.f;
-        for (int i = 0; i < 3; ++i) {
-            if (std::abs(d[i]) < 1e-12f) {
-                if (a[i] < -half[i] || a[i] > half[i]) return false;
-                continue;
-            }
-            float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
-            float s = -1.f;
-            if (t0 > t1) {
-                std::swap(t0, t1);
-                s = 1.f;
-            }
-            if (t0 > tmin) {
-                tmin = t0;
-                axis = i;
-                sign = s;
-            }
-            tmax = std::min(tmax, t1);
-            if (tmin > tmax) return false;
-        }
-        if (axis < 0) return false;  // started inside
-        btVector3 local(0, 0, 0);
-        local[axis] = sign;
-        f = tmin;
-        n = t.getBasis() * local;
-        return true;
-    }
-
-    bool RaySphere(float r, const btTransform& t, float& f, btVector3& n) const {
-        const btVector3 d = to - from, m = from - t.getOrigin();
-        const float a = d.dot(d), b = m.dot(d), c = m.dot(m) - r * r;
-        if (c <= 0.f || a <= 0.f) return false;  // started inside
-        const float disc = b * b - a * c;
-        if (disc < 0.f || b > 0.f) return false;
-        f = (-b - std::sqrt(disc)) / a;
-        if (f < 0.f || f > 1.f) return false;
-        n = (m + d * f) / r;
-        return true;
     }
 };
 }  // namespace

@@ -12,6 +12,8 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include "platform/physics/RayShapes.h"
+
 namespace platform {
 
 namespace {
@@ -81,38 +83,10 @@ private:
             }
         }
 
-        // Slab test in the box's own frame; a ray that starts inside does not hit.
         void Box(const btCollisionObject* o, const btVector3& half, const btTransform& pose) {
-            const btTransform inv = pose.inverse();
-            const btVector3 p = inv(from);
-            const btVector3 d = inv.getBasis() * (to - from);
-            btScalar tmin = 0.f, tmax = 1.f;
-            int axis = -1;
-            btScalar sign = 0.f;
-            for (int i = 0; i < 3; ++i) {
-                if (std::abs(d[i]) < 1e-9f) {
-                    if (p[i] < -half[i] || p[i] > half[i]) return;
-                    continue;
-                }
-                btScalar t1 = (-half[i] - p[i]) / d[i];
-                btScalar t2 = (half[i] - p[i]) / d[i];
-                btScalar s = -1.f;
-                if (t1 > t2) {
-                    std::swap(t1, t2);
-                    s = 1.f;
-                }
-                if (t1 > tmin) {
-                    tmin = t1;
-                    axis = i;
-                    sign = s;
-                }
-                tmax = std::min(tmax, t2);
-                if (tmin > tmax) return;
-            }
-            if (axis < 0 || tmin >= best) return;
-            btVector3 n(0, 0, 0);
-            n[axis] = sign;
-            Keep(o, tmin, pose.getBasis() * n);
+            btScalar t;
+            btVector3 n;
+            if (RayBox(from, to, half, pose, t, n) && t < best) Keep(o, t, n);
         }
 
         void Keep(const btCollisionObject* o, btScalar t, const btVector3& n) {
