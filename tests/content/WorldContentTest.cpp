@@ -1,0 +1,211 @@
+// The shipped city and garage scenes: the player's car, traffic with its
+// police share, the navigation mesh, the placeholders later work attaches to,
+// the police car as a chasing car, and the garage stage.
+#include <cstdio>
+
+#include "content/ContentFixture.h"
+#include "game/world/CityBuilder.h"
+#include "game/world/CityNavMesh.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/minimap/MinimapIcon.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/traffic/LaneFollower.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "platform/vehicle/AIDriver.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+
+using namespace content_test;
+using namespace platform;
+
+namespace {
+
+GameObject* Root(const std::string& name) { return World::Current().ActiveScene().FindRoot(name); }
+
+GameObject* At(const std::string& path) {
+    const size_t slash = path.find('/');
+    GameObject* root = Root(path.substr(0, slash));
+    if (!root || slash == std::string::npos) return root;
+    Transform* t = root->transform().Find(path.substr(slash + 1));
+    return t ? &t->gameObject() : nullptr;
+}
+
+float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+}  // namespace
+
+class City : public ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        world = std::make_unique<World>();
+        ASSERT_TRUE(SceneManager::LoadSceneNow("GameScene"));
+    }
+    void TearDown() override {
+        world.reset();
+        ContentTest::TearDown();
+    }
+    std::unique_ptr<World> world;
+};
+
+TEST_F(City, FillsWithTrafficAroundThePlayersCarAndAboutOneInSevenIsPolice) {
+    ErrorWatch watch;
+    world->Step(60 * 8);
+    VehicleController* player = VehicleManager::Get().playerVehicle();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->gameObject().tag(), "Player");
+
+    int traffic = 0, police = 0, placed = 0;
+    std::vector<LaneFollower*> followers;
+    for (const auto& go : world->ActiveScene().objects()) {
+        auto* f = go->GetComponent<LaneFollower>();
+        if (!f) continue;
+        ++traffic;
+        if (go->activeSelf() && f->onLane()) {
+            ++placed;
+            EXPECT_LT(Flat(f->position(), player->transform().position()), 240.f) << go->name();
+        }
+        if (go->tag() != "Police") continue;
+        ++police;
+        // Ordinary traffic until a chase: the car's own drive and AI are off, its icon hidden.
+        EXPECT_TRUE(f->following()) << go->name();
+        auto* car = go->GetComponent<VehicleController>();
+        auto* ai = go->GetComponent<AIDriver>();
+        auto* icon = go->GetComponent<MinimapIcon>();
+        ASSERT_TRUE(car && ai && icon) << go->name();
+        EXPECT_FALSE(car->enabled());
+        EXPECT_FALSE(ai->enabled());
+        EXPECT_FALSE(icon->IsShown());
+    }
+    EXPECT_EQ(traffic, 40);
+    EXPECT_EQ(police, 6);
+    EXPECT_GE(placed, 30) << "cars waiting for a free spot on the lanes";
+    EXPECT_TRUE(watch.clean()) << watch.Describe();
+}
+
+TEST_F(City, NavigationMeshJoinsTheStreetsAndLeavesOutTheBuildings) {
+    auto* nav = Root("City")->GetComponent<game::CityNavMesh>();
+    auto* city = Root("City")->GetComponent<game::CityBuilder>();
+    ASSERT_TRUE(nav && city);
+    ASSERT_TRUE(nav->mesh().built()) << nav->mesh().error();
+    EXPECT_EQ(NavMesh::Active(), &nav->mesh());
+    EXPECT_GT(nav->obstacleCount(), city->buildingCount());
+
+    const Vec3 spawn = Root("PlayerSpawn")->transform().position();
+    const float far = city->StreetCentre(city->blocks);
+    std::vector<Vec3> corners;
+    // Across the whole city, corner to corner, and into a plaza.
+    EXPECT_TRUE(nav->mesh().FindPath(spawn, {far, 0.f, far}, corners));
+    EXPECT_GT(corners.size(), 1u);
+    EXPECT_TRUE(nav->mesh().FindPath(spawn, city->BlockCentre(4, 4), corners));
+    // The middle of a tower block is not drivable.
+    Vec3 onMesh;
+    EXPECT_FALSE(nav->mesh().SamplePosition(city->BlockCentre(0, 0) + Vec3(-35.f, 0.f, -35.f), 5.f, onMesh));
+}
+
+TEST_F(City, PlaceholdersAreThereForTheLaterWork) {
+    struct Group {
+        const char* parent;
+        const char* format;
+        int count;
+        const char* tag;
+    };
+    for (const Group& g : {Group{"SpeedGates", "SpeedGate_%02d", 8, "SpeedGate"}, Group{"CashProps", "Cash_%02d", 60, nullptr}}) {
+        for (int i = 1; i <= g.count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, g.format, i);
+            GameObject* go = At(std::string(g.parent) + "/" + name);
+            ASSERT_NE(go, nullptr) << name;
+            if (g.tag) {
+                EXPECT_EQ(go->tag(), g.tag) << name;
+            }
+            auto* trigger = go->GetComponentInChildren<Collider>();
+            ASSERT_NE(trigger, nullptr) << name;
+            EXPECT_TRUE(trigger->isTrigger()) << name;
+        }
+    }
+    for (const char* zone : {"Parking", "Trial", "MegaRamp", "Jump_1", "Jump_2", "Jump_3"}) {
+        const std::string z = std::string("MissionZones/MissionZone_") + zone;
+        ASSERT_NE(At(z), nullptr) << z;
+        EXPECT_NE(At(z + "/StartPoint"), nullptr) << z;
+        EXPECT_NE(At(z + "/ExitPoint"), nullptr) << z;
+    }
+    EXPECT_NE(At("OffMapGuard/RespawnPoint"), nullptr);
+    EXPECT_NE(Root("Sun"), nullptr);
+    EXPECT_NE(Root("MainCamera")->GetComponent<VehicleCamera>(), nullptr);
+}
+
+// The police car leaves the lanes and chases like a real car once its own
+// drive takes over, as a chase switches it.
+class Police : public ContentTest {};
+
+TEST_F(Police, CarChasesOnItsOwnWheelsOnceItsDriveTakesOver) {
+    World world;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition({0.f, -0.5f, 0.f});
+    ground->AddComponent<BoxCollider>()->SetSize({400.f, 1.f, 400.f});
+    GameObject* cop = Content::Instantiate("police/PoliceCar", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f));
+    ASSERT_NE(cop, nullptr);
+    VehicleController* target = VehicleManager::Get().Spawn("cars/Car01", {0.f, 0.6f, -60.f}, Quat(1.f, 0.f, 0.f, 0.f),
+                                                            VehicleManager::SpawnMode::Player);
+    ASSERT_NE(target, nullptr);
+    target->SetCanControl(false);
+    world.Step(10);
+
+    cop->GetComponent<LaneFollower>()->SetFollowing(false);
+    auto* ai = cop->GetComponent<AIDriver>();
+    ai->SetMode(AIDriver::Mode::ChaseTarget);
+    ai->SetEnabled(true);
+    auto* car = cop->GetComponent<VehicleController>();
+    car->ResetWheels();
+    car->SetEnabled(true);
+    EXPECT_FALSE(cop->GetComponent<Rigidbody>()->isKinematic());
+    world.Step(60 * 6);
+
+    const float gap = Flat(cop->transform().position(), target->transform().position());
+    EXPECT_LT(gap, 20.f);
+    EXPECT_TRUE(ai->HasTargetInZone());
+    EXPECT_GT(glm::dot(cop->transform().rotation() * kUp, kUp), 0.9f) << "it stays on its wheels";
+}
+
+class Garage : public ContentTest {};
+
+TEST_F(Garage, TurntableSpawnPointHoldsACarInViewOfEachCameraView) {
+    World world;
+    ErrorWatch watch;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("GarageScene"));
+    GameObject* spawn = At("Turntable/SpawnPoint");
+    ASSERT_NE(spawn, nullptr);
+    GameObject* cameraObject = Root("MainCamera");
+    ASSERT_NE(cameraObject, nullptr);
+    auto* view = cameraObject->GetComponent<VehicleCamera>();
+    auto* camera = cameraObject->GetComponent<Camera>();
+    ASSERT_TRUE(view && camera);
+    EXPECT_TRUE(view->fixedPoint);
+
+    VehicleController* car = VehicleManager::Get().SpawnById(8, spawn->transform().position(), spawn->transform().rotation(),
+                                                             VehicleManager::SpawnMode::Shown);
+    ASSERT_NE(car, nullptr);
+    VehicleManager::Get().SetPlayerVehicle(car);
+    world.Step(90);
+    // It comes to rest on the turntable where it was put.
+    EXPECT_LT(Flat(car->transform().position(), spawn->transform().position()), 0.2f);
+    EXPECT_NEAR(car->transform().position().y, spawn->transform().position().y, 0.35f);
+
+    for (auto mode : {VehicleCamera::Mode::ThirdPerson, VehicleCamera::Mode::WheelCloseUp, VehicleCamera::Mode::Fixed}) {
+        view->SetMode(mode);
+        world.Step(120);
+        const Vec3 toCar = car->transform().position() - cameraObject->transform().position();
+        const Vec3 facing = cameraObject->transform().rotation() * kForward;
+        EXPECT_GT(glm::dot(glm::normalize(toCar), facing), 0.8f) << "view " << static_cast<int>(mode);
+        EXPECT_LT(std::abs(cameraObject->transform().position().x), 11.5f) << "inside the showroom";
+        EXPECT_LT(std::abs(cameraObject->transform().position().z), 9.5f) << "inside the showroom";
+    }
+    EXPECT_TRUE(watch.clean()) << watch.Describe();
+}
