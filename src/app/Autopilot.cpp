@@ -25,6 +25,16 @@ void Autopilot::Update() {
         DrivingControls::Get().Override(in);
         return;
     }
+    if (car_.Get() != &car->gameObject()) {
+        car_ = Ref<GameObject>(&car->gameObject());
+        waited_ = 0.f;
+        lane_ = {};
+    }
+    if (waited_ < startDelay) {
+        waited_ += Time::deltaTime();
+        DrivingControls::Get().Override(in);
+        return;
+    }
     const Transform& t = car->transform();
     const Vec3 pos = t.position();
     const float speed = car->speed();

@@ -12,12 +12,16 @@ class Autopilot : public platform::Behaviour {
 public:
     float cruiseKmh = 60.f;
     float cornerKmh = 28.f;
+    // Seconds to wait after a car appears, so it lands and settles first.
+    float startDelay = 2.f;
 
     void Update() override;
     void OnDisable() override;
 
 private:
     platform::LaneRef lane_;
+    platform::Ref<platform::GameObject> car_;
+    float waited_ = 0.f;
     float stuckFor_ = 0.f;
     float reverseFor_ = 0.f;
     float driven_ = 0.f;
