@@ -2,12 +2,12 @@
 // pitch allocate nothing once warmed up.
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "support/AllocationCounter.h"
 
 using namespace platform;
 

@@ -2,31 +2,12 @@
 // with behaviours, routines, tweens and bus traffic allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/bus/Bus.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 using namespace platform;
 
@@ -61,12 +42,10 @@ TEST(Allocation, SteadyStateFramesAllocateNothing) {
         Tweens::To(0.f, 1.f, 0.5f, [](float) {}).SetLoops(-1, LoopType::Yoyo).SetTarget(go);
     }
     world.Step(120);  // warm-up: starts, first routine steps, pool growth
-    g_allocations = 0;
-    g_counting = true;
+    alloccount::Start();
     for (int i = 0; i < 1000; ++i) {
         world.Frame(1.f / 60.f);
         Bus::Broadcast("tick", 1);
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0) << "heap allocations in 1000 steady frames";
+    EXPECT_EQ(alloccount::Stop(), 0) << "heap allocations in 1000 steady frames";
 }

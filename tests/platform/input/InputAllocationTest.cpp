@@ -1,12 +1,12 @@
 // Frames of keys, fingers on the buttons and the wheel, and tilt readings
 // allocate nothing once warmed up.
 
-#include "AllocationCounter.h"
 #include "InputFixture.h"
 #include "platform/input/TouchControls.h"
 #include "platform/input/TouchDrivingButton.h"
 #include "platform/input/TouchSteeringWheel.h"
 #include "platform/ui/RectTransform.h"
+#include "support/AllocationCounter.h"
 
 namespace inputtest {
 

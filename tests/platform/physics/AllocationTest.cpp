@@ -5,36 +5,18 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "PhysicsFixture.h"
-
-// The replacement operators below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "support/AllocationCounter.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-
 void* CountingBulletAlloc(size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    alloccount::Note();
     return std::malloc(n);
 }
 void BulletFree(void* p) { std::free(p); }
 }  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace physics_test {
 namespace {
@@ -81,19 +63,17 @@ TEST_F(PhysicsTest, SteadyStateStepsAllocateNothing) {
         ++frame;
     };
     for (int i = 0; i < 200; ++i) frameOnce();
-    g_allocations = 0;
-    g_counting = true;
+    alloccount::Start();
     for (int i = 0; i < 200; ++i) frameOnce();
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(alloccount::Stop(), 0);
     // Both counters are live: Bullet's allocator and operator new.
-    g_counting = true;
+    alloccount::Start();
     btAlignedFree(btAlignedAlloc(64, 16));
     int* volatile probe = new int(1);
     delete probe;
-    g_counting = false;
+    const long probed = alloccount::Stop();
     btAlignedAllocSetCustom(nullptr, nullptr);
-    EXPECT_EQ(g_allocations.load(), 2);
+    EXPECT_EQ(probed, 2);
     EXPECT_GE(zoneCount->stays, 390);
     EXPECT_GE(ballCount->hits, 9);
     EXPECT_FALSE(found.empty());

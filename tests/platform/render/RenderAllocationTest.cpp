@@ -2,32 +2,10 @@
 // shadows, lines, particles and overlay text allocates nothing on the heap.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "RenderFixture.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/RenderDemo.h"
-
-// The counting operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace platform {
 namespace {
@@ -46,11 +24,9 @@ TEST(RenderAllocation, SteadyFramesAllocateNothing) {
         Draw2D::Text("Speed 87 km/h", Vec2(12, 170), 16.f, Color(1));
     });
     r.world->Step(90);
-    g_allocations = 0;
-    g_counting = true;
+    alloccount::Start();
     r.world->Step(30);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(alloccount::Stop(), 0);
 }
 
 }  // namespace

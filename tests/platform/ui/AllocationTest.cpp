@@ -2,33 +2,12 @@
 // frame and fingers press, drag and release: after warm-up, none.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIDemo.h"
 #include "platform/ui/UISystem.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace platform {
 namespace {
@@ -51,11 +30,9 @@ TEST(UIAllocation, SteadyFramesWithPointersAllocateNothing) {
         UISystem::Draw();
     };
     for (int i = 0; i < 60; ++i) frame(i);
-    g_allocations = 0;
-    g_counting = true;
+    alloccount::Start();
     for (int i = 0; i < 600; ++i) frame(i);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0) << "heap allocations in 600 steady frames";
+    EXPECT_EQ(alloccount::Stop(), 0) << "heap allocations in 600 steady frames";
     EXPECT_GT(music->value(), 0.5f);
 }
 

@@ -1,8 +1,11 @@
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+// The replacement operators pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -28,5 +31,8 @@ void Start() {
 long Stop() {
     g_counting = false;
     return g_allocations.load();
+}
+void Note() {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace alloccount
