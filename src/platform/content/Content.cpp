@@ -134,6 +134,7 @@ void ReadComponents(const json& list, GameObject& go, Build& b, const std::strin
             reader.Field("enabled", on);
             beh->SetEnabled(on);
         }
+        reader.ReportUnknownFields({"type", "enabled"});
         g_errors += reader.errors();
         for (auto& r : reader.pendingRefs()) b.refs.push_back(std::move(r));
         go.AddComponentRaw(std::move(comp));
@@ -296,6 +297,7 @@ bool Content::BuildScene(const json& doc, const std::string& file) {
 bool Content::Fill(Asset& asset, const json& doc, const std::string& file) {
     JsonReader reader(doc, file, "");
     asset.Reflect(reader);
+    reader.ReportUnknownFields({"type"});
     g_errors += reader.errors();
     if (!reader.pendingRefs().empty()) Error(file + ": an asset cannot reference scene objects");
     return reader.errors() == 0;

@@ -1,5 +1,6 @@
 #include "platform/content/JsonReader.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/Log.h"
@@ -9,8 +10,27 @@ namespace platform {
 using nlohmann::json;
 
 JsonReader::JsonReader(const json& node, std::string file, std::string jsonPath) : file_(std::move(file)) {
-    stack_.push_back({&node, std::move(jsonPath)});
+    stack_.push_back({&node, std::move(jsonPath), {}});
 }
+
+void JsonReader::Mark(const char* name) {
+    if (name && *name) stack_.back().read.emplace_back(name);
+}
+
+void JsonReader::ReportUnknown(const Frame& f, std::initializer_list<const char*> allowed) {
+    if (!f.node->is_object()) return;
+    for (auto it = f.node->begin(); it != f.node->end(); ++it) {
+        const std::string& key = it.key();
+        bool known = std::find(f.read.begin(), f.read.end(), key) != f.read.end();
+        for (const char* a : allowed) known |= key == a;
+        if (!known) {
+            ++errors_;
+            Log::Error("{}: {}/{}: unknown field", file_, f.path, key);
+        }
+    }
+}
+
+void JsonReader::ReportUnknownFields(std::initializer_list<const char*> allowed) { ReportUnknown(stack_.front(), allowed); }
 
 const json* JsonReader::Child(const char* name) const {
     const json* cur = stack_.back().node;
@@ -43,6 +63,7 @@ const char* KindOf(const json& j) {
 }  // namespace
 
 void JsonReader::Field(const char* name, bool& v) {
+    Mark(name);
     const json* j = Child(name);
     if (!j) return;
     if (j->is_boolean())
@@ -58,6 +79,7 @@ void JsonReader::Field(const char* name, int& v) {
 }
 
 void JsonReader::Field(const char* name, long& v) {
+    Mark(name);
     const json* j = Child(name);
     if (!j) return;
     if (j->is_number_integer())
@@ -75,6 +97,7 @@ void JsonReader::Field(const char* name, float& v) {
 }
 
 void JsonReader::Field(const char* name, double& v) {
+    Mark(name);
     const json* j = Child(name);
     if (!j) return;
     if (j->is_number())
@@ -84,6 +107,7 @@ void JsonReader::Field(const char* name, double& v) {
 }
 
 void JsonReader::Field(const char* name, std::string& v) {
+    Mark(name);
     const json* j = Child(name);
     if (!j) return;
     if (j->is_string())
@@ -110,18 +134,21 @@ bool JsonReader::Floats(const char* name, const json& j, float (&out)[N], size_t
 }
 
 void JsonReader::Field(const char* name, Vec2& v) {
+    Mark(name);
     const json* j = Child(name);
     float f[2];
     if (j && Floats(name, *j, f, 2)) v = Vec2(f[0], f[1]);
 }
 
 void JsonReader::Field(const char* name, Vec3& v) {
+    Mark(name);
     const json* j = Child(name);
     float f[3];
     if (j && Floats(name, *j, f, 3)) v = Vec3(f[0], f[1], f[2]);
 }
 
 void JsonReader::Field(const char* name, Vec4& v) {
+    Mark(name);
     const json* j = Child(name);
     if (!j) return;
     if (j->is_string()) {
@@ -141,12 +168,14 @@ void JsonReader::Field(const char* name, Vec4& v) {
 }
 
 void JsonReader::Field(const char* name, Quat& v) {
+    Mark(name);
     const json* j = Child(name);
     float f[3];
     if (j && Floats(name, *j, f, 3)) v = QuatFromEuler(Vec3(f[0], f[1], f[2]));
 }
 
 void JsonReader::RefField(const char* name, std::function<bool(GameObject&)> assign, const std::type_info& type) {
+    Mark(name);
     const json* j = Child(name);
     if (!j || j->is_null()) return;
     if (!j->is_string()) {
@@ -157,19 +186,24 @@ void JsonReader::RefField(const char* name, std::function<bool(GameObject&)> ass
 }
 
 bool JsonReader::BeginObject(const char* name) {
+    Mark(name);
     const json* j = Child(name);
     if (!j) return false;
     if (!j->is_object()) {
         Fail(name, std::string("expected an object, found ") + KindOf(*j));
         return false;
     }
-    stack_.push_back({j, PathOf(name)});
+    stack_.push_back({j, PathOf(name), {}});
     return true;
 }
 
-void JsonReader::EndObject() { stack_.pop_back(); }
+void JsonReader::EndObject() {
+    ReportUnknown(stack_.back(), {});
+    stack_.pop_back();
+}
 
 bool JsonReader::BeginList(const char* name, size_t& count) {
+    Mark(name);
     const json* j = Child(name);
     if (!j) return false;
     if (!j->is_array()) {
@@ -177,13 +211,13 @@ bool JsonReader::BeginList(const char* name, size_t& count) {
         return false;
     }
     count = j->size();
-    stack_.push_back({j, PathOf(name)});
+    stack_.push_back({j, PathOf(name), {}});
     return true;
 }
 
 void JsonReader::BeginElement(size_t index) {
     const Frame& list = stack_.back();
-    stack_.push_back({&(*list.node)[index], list.path + "/" + std::to_string(index)});
+    stack_.push_back({&(*list.node)[index], list.path + "/" + std::to_string(index), {}});
 }
 
 void JsonReader::EndElement() { stack_.pop_back(); }

@@ -3,6 +3,7 @@
 // file and the JSON path and the field keeps its value. Object references are
 // collected and resolved once the whole document exists.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     using FieldVisitor::Field;
 
     std::vector<PendingRef>& pendingRefs() { return refs_; }
+    // Reports every key of the top object that no field read (a typo in a
+    // document would otherwise be skipped without a word); `allowed` are keys
+    // the caller reads itself ("type", "enabled").
+    void ReportUnknownFields(std::initializer_list<const char*> allowed);
     int errors() const { return errors_; }
     // Reports an error at the current position (or below it with `name`).
     void Fail(const char* name, const std::string& what);
@@ -53,7 +58,10 @@ private:
     struct Frame {
         const nlohmann::json* node;
         std::string path;
+        std::vector<std::string> read;  // keys some field asked for
     };
+    void Mark(const char* name);
+    void ReportUnknown(const Frame& f, std::initializer_list<const char*> allowed);
     const nlohmann::json* Child(const char* name) const;
     std::string PathOf(const char* name) const;
     template <size_t N>

@@ -96,7 +96,8 @@ TEST_F(ContentTest, SceneWithTemplatesAndReferences) {
 
 TEST_F(ContentTest, ErrorsNameTheFileAndTheJsonPath) {
     Write("scenes/Broken.json", R"({ "objects": [
-        { "name": "A", "components": [ { "type": "Holder", "speed": "fast", "target": "Nowhere/Else" },
+        { "name": "A", "components": [ { "type": "Holder", "speed": "fast", "target": "Nowhere/Else", "sped": 2,
+                                         "levels": [ { "number": 1, "nmber": 2 } ] },
                                        { "type": "NoSuchThing" } ] },
         { "name": "B", "positon": [0, 0, 0] } ] })");
     World world;
@@ -106,6 +107,9 @@ TEST_F(ContentTest, ErrorsNameTheFileAndTheJsonPath) {
     EXPECT_TRUE(log.HasError("scenes/Broken.json: /objects/0/components/1/type: unknown component type \"NoSuchThing\""));
     EXPECT_TRUE(log.HasError("scenes/Broken.json: /objects/0/components/0/target: no object at \"Nowhere/Else\""));
     EXPECT_TRUE(log.HasError("scenes/Broken.json: /objects/1/positon: unknown object field"));
+    // Typos inside components and their records are named too.
+    EXPECT_TRUE(log.HasError("scenes/Broken.json: /objects/0/components/0/sped: unknown field"));
+    EXPECT_TRUE(log.HasError("scenes/Broken.json: /objects/0/components/0/levels/0/nmber: unknown field"));
     // Loading went on: the object and its good component exist with defaults.
     GameObject* a = world.ActiveScene().FindRoot("A");
     ASSERT_NE(a, nullptr);
