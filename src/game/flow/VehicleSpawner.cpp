@@ -2,6 +2,7 @@
 
 #include "game/progress/UserProgress.h"
 #include "platform/core/GameObject.h"
+#include "platform/minimap/Minimap.h"
 #include "platform/traffic/TrafficNetwork.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -19,7 +20,9 @@ platform::VehicleController* VehicleSpawner::SpawnPlayer(const platform::Vec3& p
 }
 
 void VehicleSpawner::FollowPlayer(platform::VehicleController& car) {
-    // There is no minimap in the city yet; the traffic is told in any case.
+    if (platform::Minimap* map = platform::Minimap::Active()) map->SetTarget(&car.transform());
+    // The traffic is told even without a minimap: with no player it would
+    // spawn no cars at all.
     platform::TrafficNetwork::Current()->SetPlayer(&car.transform());
 }
 
