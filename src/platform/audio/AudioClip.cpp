@@ -29,15 +29,15 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
     : name_(std::move(name)), samples_(std::move(samples)), sampleRate_(sampleRate > 0 ? sampleRate : kSampleRate) {}
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, std::string name) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wav, &buf, &len)) {
         Log::Error("Audio clip {} cannot be read: {}", file.string(), SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kSampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, 1, kSampleRate) < 0) {
         Log::Error("Audio clip {} has a format that cannot be converted: {}", file.string(), SDL_GetError());
         SDL_FreeWAV(buf);
         return nullptr;
