@@ -52,7 +52,7 @@ platform::Routine LevelLoader::LoadRoutine(std::string levelName, Callback onSta
         co_await platform::NextFrame();
     }
     op->allowSceneActivation = true;
-    co_await platform::WaitUntil([op] { return op->isDone(); });
+    co_await platform::WaitUntil([o = op.get()] { return o->isDone(); });
     SetBar(op->progress());
     co_await platform::NextFrame();
     if (onFinish) onFinish();

@@ -15,6 +15,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,8 +86,14 @@ struct WaitUntilAwaiter {
     }
     void await_resume() const noexcept {}
 };
+// The predicate must hold only plain values and pointers: GCC 12 destroys
+// a lambda written inside a co_await expression twice, so an owning capture
+// (a shared_ptr, a string) would be released twice. Keep owners in the
+// routine's own locals and capture a pointer to them.
 template <class Pred>
 WaitUntilAwaiter<Pred> WaitUntil(Pred pred) {
+    static_assert(std::is_trivially_destructible_v<Pred>,
+                  "WaitUntil: capture pointers or plain values only (see the note above)");
     return {std::move(pred)};
 }
 

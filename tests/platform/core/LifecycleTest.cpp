@@ -64,8 +64,8 @@ std::vector<std::string> DocumentedOrder() {
 }  // namespace
 
 TEST(FrameOrder, MatchesTheDocument) {
+    Journal j;  // outlives the world: probes write to it while it shuts down
     World world;
-    Journal j;
     SystemProbe sys(j);
     world.AddSystem(&sys);
     GameObject* go = GameObject::Create("probe");
@@ -84,8 +84,8 @@ TEST(FrameOrder, MatchesTheDocument) {
 }
 
 TEST(Lifecycle, ParentsFirstOnEnableAndDisable) {
+    Journal j;  // outlives the world: probes write to it while it shuts down
     World world;
-    Journal j;
     GameObject* parent = GameObject::Create("parent");
     GameObject* child = GameObject::Create("child", &parent->transform());
     parent->AddComponent<Probe>(j, "parent");
@@ -104,8 +104,8 @@ TEST(Lifecycle, ParentsFirstOnEnableAndDisable) {
 }
 
 TEST(Lifecycle, DisabledBehaviourIsCreatedButNotStarted) {
+    Journal j;  // outlives the world: probes write to it while it shuts down
     World world;
-    Journal j;
     GameObject* go = GameObject::Create("go");
     go->SetActive(false);
     go->AddComponent<Probe>(j, "p");
@@ -167,8 +167,8 @@ TEST(Lifecycle, DestroyDuringIteration) {
 }
 
 TEST(Lifecycle, DestroyCallsDisableThenDestroyOnWholeSubtree) {
+    Journal j;  // outlives the world: probes write to it while it shuts down
     World world;
-    Journal j;
     GameObject* root = GameObject::Create("root");
     GameObject* kid = GameObject::Create("kid", &root->transform());
     root->AddComponent<Probe>(j, "root");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -116,4 +118,27 @@ TEST(Routine, StopFromInsideItself) {
     world.Step(3);
     EXPECT_EQ(s->after, 0);
     EXPECT_EQ(world.routines().Count(), 0u);
+}
+
+// An owner kept in the routine's locals survives waiting on it.
+TEST(Routine, OwnersInLocalsSurviveAWait) {
+    World world;
+    struct Holder : Behaviour {
+        std::weak_ptr<int> seen;
+        bool ready = false, after = false;
+        Routine R() {
+            auto value = std::make_shared<int>(7);
+            seen = value;
+            co_await WaitUntil([v = value.get(), this] { return ready && *v == 7; });
+            after = *value == 7;
+        }
+    };
+    auto* h = GameObject::Create("h")->AddComponent<Holder>();
+    h->StartRoutine(h->R());
+    world.Step(2);
+    EXPECT_FALSE(h->seen.expired());
+    h->ready = true;
+    world.Step(1);
+    EXPECT_TRUE(h->after);
+    EXPECT_TRUE(h->seen.expired()) << "the routine ended and let go of it";
 }
