@@ -210,21 +210,22 @@ TEST_F(Garage, TurntableSpawnPointHoldsACarInViewOfEachCameraView) {
     EXPECT_TRUE(watch.clean()) << watch.Describe();
 }
 
-#include "platform/input/DrivingControls.h"
+#include "platform/core/Random.h"
 #include "support/AllocationCounter.h"
 
-// The whole city in steady state: traffic and police driving, the player's
-// car moving, physics, the minimap. After warm-up no frame allocates.
+// The whole city in steady state: traffic and police driving round the
+// player's car, physics, the minimap. After warm-up no frame allocates. (The
+// car itself stays parked: a crash into traffic is an event, not a steady
+// state; the vehicle tests count a driving car's frames.)
 TEST_F(City, SteadyFramesAllocateNothing) {
-    VehicleManager::Get().SetPlayerInput([] { return VehicleInput::From(DrivingControls::Get().Current()); });
-    DrivingInput cruise;
-    cruise.throttle = 0.35f;
-    DrivingControls::Get().Override(cruise);
-    world->Step(60 * 10);  // traffic spawned, the car up to speed
+    platform::Random::Seed(5);
+    world->Step(60 * 10);  // traffic spawned and on its way
+    int moving = 0;
+    for (const auto& go : world->ActiveScene().objects())
+        if (auto* f = go->GetComponent<LaneFollower>(); f && f->onLane()) ++moving;
+    ASSERT_GE(moving, 30);
     alloccount::Start();
     world->Step(300);
     const long allocations = alloccount::Stop();
-    DrivingControls::Get().ClearOverride();
     EXPECT_EQ(allocations, 0) << "heap allocations in 300 steady city frames";
-    EXPECT_GT(VehicleManager::Get().playerVehicle()->speed(), 5.f) << "the car should be driving";
 }
