@@ -3,10 +3,7 @@
 // moving car every frame.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "game/missions/MissionCollision.h"
@@ -22,24 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 using namespace platform;
 
@@ -67,14 +47,12 @@ TEST(MissionWidgetsAllocation, SteadyFramesAllocateNothing) {
     counter->StartMissionCollision(5, [] {});
     world->Step(30);
 
-    g_allocations = 0;
-    g_counting = true;
+    alloccount::Start();
     for (int i = 0; i < 60; ++i) {
         car->transform().SetPosition({-30.f + 0.2f * static_cast<float>(i), 0.f, -30.f});
         world->Step(1);
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(alloccount::Stop(), 0);
     EXPECT_GE(target->GetComponent<LineRenderer>()->positionCount(), 2u);
     EXPECT_LT(timer->elapsedTime, 59.f);
 
