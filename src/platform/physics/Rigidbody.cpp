@@ -126,7 +126,10 @@ void Rigidbody::ApplyFlags() {
         body_->setCcdMotionThreshold(0.f);
     } else {
         body_->setCollisionFlags(flags);
-        if (body_->getActivationState() == DISABLE_DEACTIVATION) body_->forceActivationState(ACTIVE_TAG);
+        if (!sleepAllowed_)
+            body_->forceActivationState(DISABLE_DEACTIVATION);
+        else if (body_->getActivationState() == DISABLE_DEACTIVATION)
+            body_->forceActivationState(ACTIVE_TAG);
         body_->setCcdMotionThreshold(continuous_ ? minExtent_ * 0.5f : 0.f);
         body_->setCcdSweptSphereRadius(minExtent_ * 0.4f);
     }
@@ -219,6 +222,11 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() { body_->activate(true); }
+
+void Rigidbody::SetSleepAllowed(bool on) {
+    sleepAllowed_ = on;
+    ApplyFlags();
+}
 
 bool Rigidbody::IsSleeping() const { return body_->getActivationState() == ISLAND_SLEEPING; }
 

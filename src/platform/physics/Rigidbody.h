@@ -81,6 +81,10 @@ public:
     void MovePosition(const Vec3& p);
     void MoveRotation(const Quat& q);
 
+    // A body that may never sleep (a car: its wheels push it from outside
+    // the solver, which would not wake it). On by default.
+    bool sleepAllowed() const { return sleepAllowed_; }
+    void SetSleepAllowed(bool on);
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
@@ -119,6 +123,7 @@ private:
     bool useGravity_ = true;
     bool continuous_ = true;
     bool interpolate_ = true;
+    bool sleepAllowed_ = true;
     float drag_ = 0.f;
     float angularDrag_ = 0.05f;
     Vec3 centerOfMass_{0.f};

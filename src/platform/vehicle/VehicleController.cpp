@@ -99,6 +99,9 @@ void VehicleController::OnDestroy() {
 
 void VehicleController::Build() {
     if (!body_ || dyn_) return;
+    // A parked car must still answer the throttle: its wheels push from
+    // outside the solver, which would not wake a sleeping body.
+    body_->SetSleepAllowed(false);
     dyn_ = std::make_unique<VehicleDynamics>(world_->native(), body_->native(), tuning);
     const Vec3 com = body_->centerOfMass();
     for (size_t i = 0; i < wheels.size(); ++i) {

@@ -19,6 +19,17 @@ TEST_F(VehicleTest, CarRestsOnItsWheelsAndDrivesForward) {
     EXPECT_GT(car->transform().up().y, 0.98f);
 }
 
+// Parked for longer than a resting body takes to fall asleep, a car still
+// answers the throttle.
+TEST_F(VehicleTest, AParkedCarStillDrivesAway) {
+    VehicleController* car = Car();
+    ASSERT_NE(car, nullptr);
+    Seconds(6.f);
+    EXPECT_FALSE(car->rigidbody()->IsSleeping());
+    DriveTo(*car, 30.f);
+    EXPECT_GE(car->speed(), 30.f);
+}
+
 TEST_F(VehicleTest, TransportZeroesVelocityAndPlacesTheCar) {
     VehicleController* car = Car();
     DriveTo(*car, 60.f);
