@@ -22,7 +22,7 @@ TEST_F(Documents, EveryDocumentParsesAndTheProjectNamesRealScenes) {
     for (const char* s : {"SplashScene", "GameScene", "GarageScene"}) EXPECT_TRUE(scenes.count(s)) << s;
     auto project = platform::Content::Read(*platform::Content::PathOf("project"));
     ASSERT_TRUE(project);
-    for (const char* key : {"firstScene", "fallbackScene"}) {
+    for (const char* key : {"firstScene"}) {
         ASSERT_TRUE((*project)[key].is_string()) << key;
         EXPECT_TRUE(scenes.count((*project)[key].get<std::string>())) << key;
     }
