@@ -13,6 +13,7 @@
 
 #include "game/catalogue/CarInforMonitor.h"
 #include "game/catalogue/VehicleColorSetter.h"
+#include "support/FreshSave.h"
 #include "platform/bus/Bus.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Content.h"
@@ -91,14 +92,7 @@ private:
 class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = platform::Paths::DataDir() / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        platform::SaveFile::OpenDefault(dir_ / "save.db");
+        dir_ = testing_support::OpenFreshSave();
         platform::Bus::Clear();
         platform::Time::Reset();
         platform::Time::SetTimeScale(1.f);

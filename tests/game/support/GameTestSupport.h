@@ -12,6 +12,7 @@
 
 #include "game/catalogue/CarInforMonitor.h"
 #include "game/progress/UserProgress.h"
+#include "support/FreshSave.h"
 #include "platform/bus/Bus.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Content.h"
@@ -53,14 +54,7 @@ inline nlohmann::json SmallCatalogue() {
 class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = platform::Paths::DataDir() / name;
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        platform::SaveFile::OpenDefault(dir_ / "save.db");
+        dir_ = testing_support::OpenFreshSave();
         platform::Bus::Clear();
         platform::Time::Reset();
         UserProgress::SetPlayingMode(PlayingMode::OpenWorldMode);
