@@ -21,6 +21,21 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kDegToRad = 0.01745329252f;
 
+// How far a car with this orientation is tipped from upright (radians), and
+// the world axis that turns it back; flat on its roof it rolls over its long axis.
+float TipFromUpright(const btMatrix3x3& basis, btVector3& axis) {
+    const btVector3 worldUp(0, 1, 0);
+    const btVector3 carUp = basis.getColumn(1);
+    axis = carUp.cross(worldUp);
+    const float s = static_cast<float>(axis.length());
+    const float c = static_cast<float>(carUp.dot(worldUp));
+    if (s > 1e-4f)
+        axis /= s;
+    else
+        axis = -basis.getColumn(2);
+    return std::atan2(s, c);
+}
+
 // Wheel rays hit what the chassis collides with, never the chassis itself and
 // never triggers. Boxes are hit exactly: Bullet's convex ray test loses
 // precision on large boxes (a road slab hundreds of metres long) and then
@@ -458,16 +473,8 @@ void VehicleDynamics::Air(float dt) {
     btVector3 tilt = w - yaw;
     tilt *= std::max(0.f, 1.f - tuning_.airAngularDamping * dt);
     if (in.autoBalance && airTime_ > 0.15f) {
-        const btMatrix3x3& basis = chassis_->getCenterOfMassTransform().getBasis();
-        const btVector3 carUp = basis.getColumn(1);
-        btVector3 axis = carUp.cross(worldUp);
-        const float s = static_cast<float>(axis.length());
-        const float c = static_cast<float>(carUp.dot(worldUp));
-        const float angle = std::atan2(s, c);
-        if (s > 1e-4f)
-            axis /= s;
-        else
-            axis = c < 0.f ? -basis.getColumn(2) : btVector3(0, 0, 0);
+        btVector3 axis;
+        const float angle = TipFromUpright(chassis_->getCenterOfMassTransform().getBasis(), axis);
         tilt += (axis * (angle * tuning_.balanceStrength) - tilt * tuning_.balanceDamping) * dt;
     }
     chassis_->setAngularVelocity(yaw + tilt);
@@ -475,17 +482,8 @@ void VehicleDynamics::Air(float dt) {
 
 void VehicleDynamics::Right(float dt) {
     const btTransform& tr = chassis_->getCenterOfMassTransform();
-    const btMatrix3x3& basis = tr.getBasis();
-    const btVector3 worldUp(0, 1, 0);
-    const btVector3 carUp = basis.getColumn(1);
-    btVector3 axis = carUp.cross(worldUp);
-    const float s = static_cast<float>(axis.length());
-    const float c = static_cast<float>(carUp.dot(worldUp));
-    const float angle = std::atan2(s, c);
-    if (s > 1e-4f)
-        axis /= s;
-    else
-        axis = -basis.getColumn(2);  // flat on its roof: roll over the long axis
+    btVector3 axis;
+    const float angle = TipFromUpright(tr.getBasis(), axis);
     const float y = static_cast<float>(tr.getOrigin().y());
     const float lift = std::clamp((in.rightTargetY - y) * 4.f, -1.f, 3.f);
     btVector3 v = chassis_->getLinearVelocity();
