@@ -37,7 +37,34 @@ World::~World() {
     routines_.Clear();
     persistent_.reset();
     scenes_.clear();
+    DestroyServices();
     current_ = nullptr;
+}
+
+// ---- services ----------------------------------------------------------
+
+size_t World::NextServiceId() {
+    static size_t next = 0;
+    return next++;
+}
+
+void World::AdoptService(size_t id, void* ptr, void (*destroy)(void*), System* system) {
+    if (id >= services_.size()) services_.resize(id + 1);
+    services_[id] = {ptr, destroy, system};
+    serviceOrder_.push_back(id);
+    if (system) AddSystem(system);
+}
+
+void World::DestroyServices() {
+    // Newest first: a service may lean on the ones that were there before it.
+    while (!serviceOrder_.empty()) {
+        const size_t id = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        ServiceSlot slot = services_[id];
+        services_[id] = {};
+        if (slot.system) RemoveSystem(slot.system);
+        slot.destroy(slot.ptr);
+    }
 }
 
 World& World::Current() {

@@ -1,14 +1,18 @@
 #pragma once
-// The engine instance: scenes, the frame loop, the per-frame schedules and
-// the systems. One world is current at a time; tests make their own.
+// The engine instance: scenes, the frame loop, the per-frame schedules, the
+// systems and the service table. One world is current at a time; tests make
+// their own, and a fresh world is a fresh engine.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/System.h"
 
 namespace platform {
 
@@ -27,9 +31,29 @@ public:
 
     static World& Current();
     static World* TryCurrent() { return current_; }
-    // Distinct for every world made in this process (systems that live
-    // outside a world use it to notice a new one).
+    // TEMPORARY while the singletons move into the service table.
     uint64_t serial() const { return serial_; }
+
+    // The world's engine service of type T (physics, UI, tweens, audio, ...):
+    // made on first use, destroyed with the world after every object is gone,
+    // the newest first. A service that is a System is called at its points of
+    // the frame from the moment it is made.
+    template <class T>
+    T& Service() {
+        const size_t id = ServiceId<T>();
+        if (id < services_.size() && services_[id].ptr) return *static_cast<T*>(services_[id].ptr);
+        T* made = new T();
+        System* system = nullptr;
+        if constexpr (std::is_base_of_v<System, T>) system = made;
+        AdoptService(id, made, [](void* p) { delete static_cast<T*>(p); }, system);
+        return *made;
+    }
+    // The service if it has been made, else null (never makes one).
+    template <class T>
+    T* FindService() const {
+        const size_t id = ServiceId<T>();
+        return id < services_.size() ? static_cast<T*>(services_[id].ptr) : nullptr;
+    }
 
     // One full frame with `realDelta` seconds of real time.
     void Frame(float realDelta);
@@ -92,9 +116,26 @@ private:
     void FlushDestroys();
     void DestroyNow(GameObject* go);
 
+    struct ServiceSlot {
+        void* ptr = nullptr;
+        void (*destroy)(void*) = nullptr;
+        System* system = nullptr;
+    };
+    // One small number per service type, the same in every library of the process.
+    static size_t NextServiceId();
+    template <class T>
+    static size_t ServiceId() {
+        static const size_t id = NextServiceId();
+        return id;
+    }
+    void AdoptService(size_t id, void* ptr, void (*destroy)(void*), System* system);
+    void DestroyServices();
+
     static inline World* current_ = nullptr;
     static inline uint64_t lastSerial_ = 0;
     uint64_t serial_ = ++lastSerial_;
+    std::vector<ServiceSlot> services_;
+    std::vector<size_t> serviceOrder_;  // ids, oldest first
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
