@@ -86,23 +86,11 @@ struct PhysicsWorld::Bullet {
 
 // ---- instance ------------------------------------------------------------
 
-PhysicsWorld& PhysicsWorld::Get() {
-    World& w = World::Current();
-    if (!instance_ || instanceSerial_ != w.serial()) {
-        // The previous world is gone (one world at a time); so is everything
-        // that was registered with its physics.
-        instance_.reset();
-        instance_ = std::make_unique<PhysicsWorld>();
-        instanceSerial_ = w.serial();
-        w.AddSystem(instance_.get());
-    }
-    return *instance_;
-}
+PhysicsWorld& PhysicsWorld::Get() { return World::Current().Service<PhysicsWorld>(); }
 
 PhysicsWorld* PhysicsWorld::TryGet() {
     World* w = World::TryCurrent();
-    if (!w || !instance_ || instanceSerial_ != w->serial()) return nullptr;
-    return instance_.get();
+    return w ? w->FindService<PhysicsWorld>() : nullptr;
 }
 
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()), world_(&bt_->world) {
@@ -126,8 +114,6 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()), world_(&bt_->wor
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (World* w = World::TryCurrent(); w && instanceSerial_ == w->serial() && instance_.get() == this)
-        w->RemoveSystem(this);
     for (Collider* c : colliders_) {
         if (c->objectInWorld_) world_->removeCollisionObject(c->object_.get());
         c->objectInWorld_ = false;

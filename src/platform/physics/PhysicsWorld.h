@@ -30,8 +30,7 @@ class World;
 
 class PhysicsWorld : public System {
 public:
-    // The physics of World::Current(), made and attached on first use and
-    // made afresh for each new World.
+    // The physics of World::Current(): one of its services.
     static PhysicsWorld& Get();
     // Null when the current World has none yet.
     static PhysicsWorld* TryGet();
@@ -174,8 +173,6 @@ private:
     long stepCount_ = 0;
     bool stepping_ = false;
 
-    static inline std::unique_ptr<PhysicsWorld> instance_;
-    static inline uint64_t instanceSerial_ = 0;
 };
 
 }  // namespace platform
