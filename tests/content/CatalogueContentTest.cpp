@@ -49,11 +49,11 @@ protected:
     void SetUp() override {
         ContentTest::SetUp();
         catalogue = CarInforMonitor::Instance();
-        cars = platform::VehicleManager::Get().templates();
+        cars = platform::Assets::Get<platform::VehicleTemplateList>("cars/CarList");
         wheels = platform::VehicleCustomizer::Models();
     }
     CarInforMonitor* catalogue = nullptr;
-    const platform::VehicleTemplateList* cars = nullptr;
+    std::shared_ptr<platform::VehicleTemplateList> cars;
     const platform::WheelModelList* wheels = nullptr;
 };
 

@@ -100,10 +100,8 @@ protected:
         platform::Assets::ClearCache();
         game::CarInforMonitor::SetInstance(nullptr);
         game::VehicleColorSetter::ForgetSharedColors();
-        platform::VehicleManager::Get().DeregisterPlayerVehicle();
     }
     void TearDown() override {
-        platform::VehicleManager::Get().DeregisterPlayerVehicle();
         game::CarInforMonitor::SetInstance(nullptr);
         platform::Bus::Clear();
     }

@@ -58,6 +58,5 @@ TEST_F(Documents, EverySceneLoadsAndRunsWithoutErrors) {
         EXPECT_TRUE(platform::SceneManager::LoadSceneNow(scene)) << scene;
         world.Step(30);
         EXPECT_TRUE(watch.clean()) << scene << ":" << watch.Describe();
-        platform::VehicleManager::Get().DeregisterPlayerVehicle();
     }
 }

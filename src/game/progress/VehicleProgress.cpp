@@ -12,32 +12,22 @@
 namespace game {
 namespace {
 
-const int kOwner = 0;  // the hooks' owner tag, for disconnecting them
-
 bool IsPlayersCar(const platform::VehicleController& car) {
     return car.spawnedAsPlayer() || platform::VehicleManager::Get().IsPlayer(&car);
 }
 
 [[maybe_unused]] const bool g_installed = [] {
-    VehicleProgress::Install();
+    platform::VehicleManager::AddInstaller(&VehicleProgress::Install);
     return true;
 }();
 
 }  // namespace
 
-void VehicleProgress::Install() {
-    Uninstall();
-    auto& vm = platform::VehicleManager::Get();
-    vm.vehicleCreated.Connect([](platform::VehicleController& car) { OnVehicleCreated(car); }, &kOwner);
-    vm.vehicleEnabled.Connect([](platform::VehicleController& car) { OnVehicleEnabled(car); }, &kOwner);
-    vm.playerRegistered.Connect([](platform::VehicleController& car) { OnPlayerRegistered(car); }, &kOwner);
-}
-
-void VehicleProgress::Uninstall() {
-    auto& vm = platform::VehicleManager::Get();
-    vm.vehicleCreated.Disconnect(&kOwner);
-    vm.vehicleEnabled.Disconnect(&kOwner);
-    vm.playerRegistered.Disconnect(&kOwner);
+void VehicleProgress::Install(platform::VehicleManager& vm) {
+    // The manager owns these signals, so the hooks live exactly as long as it does.
+    vm.vehicleCreated.Connect([](platform::VehicleController& car) { OnVehicleCreated(car); });
+    vm.vehicleEnabled.Connect([](platform::VehicleController& car) { OnVehicleEnabled(car); });
+    vm.playerRegistered.Connect([](platform::VehicleController& car) { OnPlayerRegistered(car); });
 }
 
 void VehicleProgress::OnVehicleCreated(platform::VehicleController& car) {

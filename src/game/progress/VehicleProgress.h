@@ -1,18 +1,19 @@
 #pragma once
 // Where the saved progress joins every car's life in the vehicle package:
 // the player's bought upgrades on creation, on enabling and on registration
-// as the player's car, and the stores of nitro charges, health and dents. Installed when the game's
-// libraries load; Install() again after the vehicle hooks were reset.
+// as the player's car, and the stores of nitro charges, health and dents.
+// Registered when the game's libraries load, so every world's vehicle
+// manager has it.
 namespace platform {
 class VehicleController;
+class VehicleManager;
 }
 
 namespace game {
 
 class VehicleProgress {
 public:
-    static void Install();
-    static void Uninstall();
+    static void Install(platform::VehicleManager& vm);
 
     // The steps of each hook, callable on their own (tests, tools).
     static void OnVehicleCreated(platform::VehicleController& car);

@@ -15,24 +15,16 @@ namespace {
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
 }  // namespace
 
-AudioMixer& AudioMixer::Get() {
-    static AudioMixer instance;
-    instance.Attach();
-    return instance;
-}
+AudioMixer& AudioMixer::Get() { return World::Current().Service<AudioMixer>(); }
 
-void AudioMixer::Attach() {
-    World* w = World::TryCurrent();
-    if (!w || w->serial() == worldSerial_) return;
-    worldSerial_ = w->serial();
-    for (AudioSource* s : voices_) s->inMixer_ = false;
-    voices_.clear();
+AudioMixer::AudioMixer() {
     voices_.reserve(64);
     scratch_.assign(static_cast<size_t>(kScratchFrames) * 2, 0.f);
-    master_ = 1.f;
-    channels_[0] = channels_[1] = 1.f;
-    pendingFrames_ = 0.0;
-    w->AddSystem(this);
+}
+
+AudioMixer::~AudioMixer() {
+    for (AudioSource* s : voices_) s->inMixer_ = false;
+    CloseDevice();
 }
 
 bool AudioMixer::OpenDevice() {

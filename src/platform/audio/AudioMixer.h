@@ -19,9 +19,13 @@ public:
     // Frames kept queued ahead of the device: latency against gaps when a frame runs long.
     static constexpr int kQueueFrames = 2048;
 
-    // The one mixer; attaches itself to the current world. A new world
-    // starts with no sources and every volume at 1.
+    // The mixer of the current world (one of its services): a new world
+    // starts with no sources, every volume at 1 and no device.
     static AudioMixer& Get();
+    AudioMixer();
+    ~AudioMixer() override;
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
 
     // Opens the default output device; false (and a log line) when there is none.
     bool OpenDevice();
@@ -51,7 +55,6 @@ public:
 private:
     friend class AudioSource;
     static constexpr int kScratchFrames = 4096;
-    void Attach();
     void Add(AudioSource* s);
     void Remove(AudioSource* s);
     void TargetGains(const AudioSource& s, float& l, float& r) const;
@@ -64,7 +67,6 @@ private:
     double pendingFrames_ = 0.0;
     SDL_AudioDeviceID device_ = 0;
     bool mixing_ = false;
-    uint64_t worldSerial_ = 0;
 };
 
 }  // namespace platform

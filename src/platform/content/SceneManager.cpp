@@ -7,21 +7,9 @@
 
 namespace platform {
 
-SceneManager& SceneManager::Get() {
-    static SceneManager instance;
-    World& w = World::Current();
-    if (instance.worldSerial_ != w.serial()) {
-        instance.worldSerial_ = w.serial();
-        instance.pending_.reset();
-        w.AddSystem(&instance);
-    }
-    return instance;
-}
+SceneManager& SceneManager::Get() { return World::Current().Service<SceneManager>(); }
 
-Signal<const std::string&>& SceneManager::sceneLoaded() {
-    static Signal<const std::string&> signal;
-    return signal;
-}
+Signal<const std::string&>& SceneManager::sceneLoaded() { return Get().loaded_; }
 
 const std::string& SceneManager::ActiveSceneName() { return World::Current().ActiveScene().name(); }
 

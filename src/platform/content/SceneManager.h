@@ -51,7 +51,7 @@ private:
     static SceneManager& Get();
     static bool Activate(const std::string& name, const nlohmann::json& doc);
     std::shared_ptr<AsyncOperation> pending_;
-    uint64_t worldSerial_ = 0;
+    Signal<const std::string&> loaded_;
 };
 
 }  // namespace platform

@@ -2,14 +2,12 @@
 
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/render/RenderRegistry.h"
 
 namespace platform {
 
-RenderRegistry& RenderRegistry::Get() {
-    static RenderRegistry r;
-    return r;
-}
+RenderRegistry& RenderRegistry::Get() { return World::Current().Service<RenderRegistry>(); }
 
 RenderSettings& RenderSettings::Current() {
     static RenderSettings s;

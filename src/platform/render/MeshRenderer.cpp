@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 
@@ -70,9 +71,8 @@ void MeshRenderer::OnEnable() {
 }
 
 void MeshRenderer::OnDisable() {
-    auto& reg = RenderRegistry::Get();
-    if (reg.onMeshRemoved) reg.onMeshRemoved(this);
-    reg.meshes.Remove(this);
+    if (Renderer* r = Renderer::Current()) r->MeshRemoved(*this);
+    RenderRegistry::Get().meshes.Remove(this);
 }
 
 TARMAQ_REGISTER_COMPONENT(platform::MeshRenderer);

@@ -42,8 +42,7 @@ struct RenderRegistry {
     SwapList<MeshRenderer> meshes;
     SwapList<LineRenderer> lines;
     SwapList<ParticleSystem> particles;
-    // Set by the live renderer: a mesh renderer left (disabled or destroyed).
-    std::function<void(MeshRenderer*)> onMeshRemoved;
+    // The current world's (one of its services).
     static RenderRegistry& Get();
 };
 

@@ -211,8 +211,6 @@ const Material& MaterialFor(const MeshRenderer& mr, size_t sub) {
 }  // namespace
 
 Renderer::Impl::~Impl() {
-    auto& reg = RenderRegistry::Get();
-    reg.onMeshRemoved = nullptr;
     for (auto& [key, b] : staticBatches)
         for (MeshRenderer* mr : b->owners) mr->slots().clear();
     if (gl::ContextSerial() == 0) return;
@@ -864,10 +862,11 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string* error) {
         Log::Error("renderer: {}", error ? *error : std::string("shader build failed"));
         return nullptr;
     }
-    RenderRegistry::Get().onMeshRemoved = [impl = r->impl_.get()](MeshRenderer* mr) {
-        if (!mr->slots().empty()) impl->RemoveStatic(mr);
-    };
     return r;
+}
+
+void Renderer::MeshRemoved(MeshRenderer& mr) {
+    if (!mr.slots().empty()) impl_->RemoveStatic(&mr);
 }
 
 Renderer* Renderer::Current() { return current; }

@@ -15,6 +15,7 @@
 namespace platform {
 
 class GameObject;
+class MeshRenderer;
 class Window;
 class Draw2DBatch;
 
@@ -30,6 +31,8 @@ public:
 
     void OnRender(float alpha) override;
     void OnObjectDestroyed(GameObject& go) override;
+    // A mesh renderer was disabled or destroyed: it leaves any static batch.
+    void MeshRemoved(MeshRenderer& mr);
 
     // Draws one frame without presenting it (screenshots, tests).
     void RenderFrame(float alpha = 1.f);

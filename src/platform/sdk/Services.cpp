@@ -8,11 +8,6 @@
 namespace platform {
 namespace {
 
-std::unique_ptr<Services>& Instance() {
-    static std::unique_ptr<Services> instance;
-    return instance;
-}
-
 ServiceContext Context(ServiceSettings& s, ServiceTimers& t, MainThreadQueue& q) { return {s, t, q}; }
 
 }  // namespace
@@ -29,31 +24,13 @@ Services::Services(ServiceSettings& settings)
     InstallDesktopPlugins(plugins_, prefs_, settings_.androidPlugin);
 }
 
-Services::~Services() {
-    analytics_.Join();
-    if (World* w = World::TryCurrent(); w && w->serial() == attachedWorld_) w->RemoveSystem(&pump_);
-}
+Services::Services() : Services(ServiceSettings::Current()) {}
 
-Services& Services::Get() {
-    auto& instance = Instance();
-    if (!instance) instance = std::make_unique<Services>(ServiceSettings::Current());
-    instance->Attach();
-    return *instance;
-}
+Services::~Services() { analytics_.Join(); }
 
-void Services::Reset() {
-    auto& instance = Instance();
-    instance.reset();
-}
+Services& Services::Get() { return World::Current().Service<Services>(); }
 
-void Services::Attach() {
-    World* w = World::TryCurrent();
-    if (!w || w->serial() == attachedWorld_) return;
-    w->AddSystem(&pump_);
-    attachedWorld_ = w->serial();
-}
-
-void Services::FramePump::OnInput() { services_.Pump(Time::unscaledDeltaTime()); }
+void Services::OnInput() { Pump(Time::unscaledDeltaTime()); }
 
 void Services::Pump(double realSeconds) {
     timers_.Advance(realSeconds);

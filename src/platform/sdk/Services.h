@@ -1,9 +1,10 @@
 #pragma once
 // The outside services of the desktop build, in one place: the local
 // stand-ins, the clock of their delays and the queue that brings their
-// events to the main thread. Get() hooks them into the frame loop of the
-// current world; each frame the clock moves on by the real frame time and
-// the queued events are delivered, before any component's Update.
+// events to the main thread: a service of the world (World::Service), so a
+// new world starts fresh stand-ins (their files stay). At the input step of
+// each frame the clock moves on by the real frame time and the queued events
+// are delivered, before any component's Update.
 #include <memory>
 
 #include "platform/core/System.h"
@@ -21,13 +22,10 @@
 
 namespace platform {
 
-class Services {
+class Services : public System {
 public:
-    // Created on first use with ServiceSettings::Current().
+    // The current world's, made on first use with ServiceSettings::Current().
     static Services& Get();
-    // Drops every stand-in, with whatever was pending, and starts fresh ones
-    // (their files stay). Tests start each case from here.
-    static void Reset();
 
     ServiceSettings& settings() { return settings_; }
     MediationSdk& mediation() { return mediation_; }
@@ -55,21 +53,15 @@ public:
     // A full-screen ad or the consent form covers the game.
     bool OverlayActive() const;
 
+    Services();
     explicit Services(ServiceSettings& settings);
-    ~Services();
+    ~Services() override;
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
-private:
-    class FramePump : public System {
-    public:
-        explicit FramePump(Services& s) : services_(s) {}
-        void OnInput() override;
+    void OnInput() override;
 
-    private:
-        Services& services_;
-    };
-    void Attach();
+private:
 
     ServiceSettings& settings_;
     ServiceTimers timers_;
@@ -82,8 +74,6 @@ private:
     LocalAttributionSdk attribution_;
     LocalAnalyticsSdk analytics_;
     LocalSocialSdk social_;
-    FramePump pump_{*this};
-    uint64_t attachedWorld_ = 0;
 };
 
 }  // namespace platform

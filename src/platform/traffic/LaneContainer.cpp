@@ -181,7 +181,7 @@ void LaneContainer::OnEnable() {
 
 void LaneContainer::OnDisable() {
     if (network_) network_->Remove(this);
-    network_.reset();
+    network_ = nullptr;
 }
 
 TARMAQ_REGISTER_COMPONENT(platform::LaneContainer);

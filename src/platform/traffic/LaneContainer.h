@@ -128,7 +128,7 @@ private:
     void BuildGeometry();
 
     std::vector<Runtime> runtime_;
-    std::shared_ptr<TrafficNetwork> network_;
+    TrafficNetwork* network_ = nullptr;
 };
 
 }  // namespace platform

@@ -70,7 +70,7 @@ void LaneFollower::OnDisable() {
     }
     Leave();
     if (network_) network_->Remove(this);
-    network_.reset();
+    network_ = nullptr;
     if (body_ && !released_ && !gameObject().pendingDestroy()) {
         body_->SetIsKinematic(kinematicWhenOff_);
         if (!kinematicWhenOff_) body_->SetVelocity(forward_ * speed_);

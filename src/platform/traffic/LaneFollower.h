@@ -97,7 +97,7 @@ private:
     float GapAhead(float& limit);
     void ApplyPose(bool teleport);
 
-    std::shared_ptr<TrafficNetwork> network_;
+    TrafficNetwork* network_ = nullptr;
     Rigidbody* body_ = nullptr;
     LaneContainer* container_ = nullptr;
     int lane_ = -1;

@@ -13,8 +13,6 @@
 namespace platform {
 
 namespace {
-std::shared_ptr<TrafficNetwork> g_current;
-uint64_t g_serial = 0;
 
 float HorizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -69,16 +67,7 @@ int Root(std::vector<int>& parent, int i) {
 }
 }  // namespace
 
-std::shared_ptr<TrafficNetwork> TrafficNetwork::Current() {
-    World* w = World::TryCurrent();
-    const uint64_t serial = w ? w->serial() : 0;
-    if (!g_current || g_serial != serial) {
-        g_current = std::make_shared<TrafficNetwork>();
-        g_serial = serial;
-        g_current->serial_ = serial;
-    }
-    return g_current;
-}
+TrafficNetwork* TrafficNetwork::Current() { return &World::Current().Service<TrafficNetwork>(); }
 
 void TrafficNetwork::Add(LaneContainer* c) {
     if (std::find(containers_.begin(), containers_.end(), c) == containers_.end()) containers_.push_back(c);

@@ -29,9 +29,9 @@ struct LaneHit {
 
 class TrafficNetwork {
 public:
-    // The network of World::Current(), made afresh for each new World.
-    // Containers and followers keep the one they joined.
-    static std::shared_ptr<TrafficNetwork> Current();
+    // The network of World::Current(): one of its services, so it outlives
+    // every container and follower that joined it.
+    static TrafficNetwork* Current();
 
     // The lane passing nearest to `position` within `maxDistance`; nothing
     // when no lane comes that close.
@@ -114,7 +114,6 @@ private:
     std::vector<int> scratch_;
     Ref<Transform> player_;
     bool dirty_ = true;
-    uint64_t serial_ = 0;
 };
 
 }  // namespace platform

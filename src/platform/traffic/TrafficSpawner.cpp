@@ -45,7 +45,7 @@ void TrafficSpawner::OnEnable() {
     }
 }
 
-void TrafficSpawner::OnDisable() { network_.reset(); }
+void TrafficSpawner::OnDisable() { network_ = nullptr; }
 
 bool TrafficSpawner::PlaceOnRing(LaneFollower& f, const Vec3& centre, const Vec3& facing) {
     auto hit = network_->RandomPointInRing(centre, spawnMinDistance, spawnMaxDistance, facing);

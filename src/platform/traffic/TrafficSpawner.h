@@ -60,7 +60,7 @@ private:
     bool PlaceOnRing(LaneFollower& f, const Vec3& centre, const Vec3& facing);
     void SpawnOne(const Vec3& centre, const Vec3& facing);
 
-    std::shared_ptr<TrafficNetwork> network_;
+    TrafficNetwork* network_ = nullptr;
     std::vector<Car> cars_;
     Vec3 lastPlayerPos_{0.f};
     bool havePlayerPos_ = false;

@@ -88,23 +88,11 @@ float TweenHandle::Elapsed() const {
 
 // ---- scheduler ---------------------------------------------------------
 
-Tweens& Tweens::Get() {
-    static Tweens instance;
-    instance.Attach();
-    return instance;
-}
+Tweens& Tweens::Get() { return World::Current().Service<Tweens>(); }
 
-void Tweens::Attach() {
-    World* w = World::TryCurrent();
-    if (!w || w->serial() == worldSerial_) return;
-    // A new world: tweens of the old one are gone with it.
-    slots_.clear();
-    free_.clear();
-    active_ = 0;
+Tweens::Tweens() {
     slots_.reserve(512);
     free_.reserve(512);
-    worldSerial_ = w->serial();
-    w->AddSystem(this);
 }
 
 Tweens::Slot* Tweens::Resolve(uint32_t index, uint32_t gen) {

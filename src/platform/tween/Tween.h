@@ -54,8 +54,11 @@ private:
     uint32_t gen_ = 0;
 };
 
+// The tweens of one world: a service of it (World::Service).
 class Tweens : public System {
 public:
+    Tweens();
+
     static TweenHandle To(float from, float to, float duration, std::function<void(float)> set);
     static TweenHandle To(Vec2 from, Vec2 to, float duration, std::function<void(Vec2)> set);
     static TweenHandle To(Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> set);
@@ -102,11 +105,9 @@ private:
     Slot* Resolve(uint32_t index, uint32_t gen);
     void Free(uint32_t index);
     void Finish(uint32_t index, bool runComplete);
-    void Attach();
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
-    uint64_t worldSerial_ = 0;
     size_t active_ = 0;
 };
 

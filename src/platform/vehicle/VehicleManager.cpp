@@ -3,6 +3,7 @@
 #include "platform/content/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace platform {
@@ -25,19 +26,28 @@ const VehicleTemplateEntry* VehicleTemplateList::Find(int id) const {
     return nullptr;
 }
 
-VehicleManager& VehicleManager::Get() {
-    static VehicleManager manager;
-    return manager;
+namespace {
+std::vector<VehicleManager::Installer>& Installers() {
+    static std::vector<VehicleManager::Installer> installers;
+    return installers;
+}
+}  // namespace
+
+VehicleManager& VehicleManager::Get() { return World::Current().Service<VehicleManager>(); }
+
+VehicleManager::VehicleManager() {
+    cars_.reserve(128);
+    for (Installer fn : Installers()) fn(*this);
 }
 
+void VehicleManager::AddInstaller(Installer fn) { Installers().push_back(fn); }
+
 const VehicleTemplateList* VehicleManager::templates() {
-    static std::shared_ptr<VehicleTemplateList> list;
-    static std::string loadedName;
-    if (!list || loadedName != templateListName) {
-        list = Assets::Get<VehicleTemplateList>(templateListName);
-        loadedName = templateListName;
+    if (!templates_ || templatesLoaded_ != templateListName) {
+        templates_ = Assets::Get<VehicleTemplateList>(templateListName);
+        templatesLoaded_ = templateListName;
     }
-    return list.get();
+    return templates_.get();
 }
 
 std::string VehicleManager::TemplateFor(int id) {
@@ -86,17 +96,6 @@ void VehicleManager::SetPlayerVehicle(VehicleController* car) {
     if (player_.Get() == car) return;
     player_ = Ref<VehicleController>(car);
     playerVehicleChanged(car);
-}
-
-void VehicleManager::Reset() {
-    player_.Reset();
-    playerInput_ = nullptr;
-    playerVehicleChanged.DisconnectAll();
-    vehicleCreated.DisconnectAll();
-    vehicleEnabled.DisconnectAll();
-    playerRegistered.DisconnectAll();
-    vehicleUpdate.DisconnectAll();
-    playerCollision.DisconnectAll();
 }
 
 }  // namespace platform

@@ -47,7 +47,15 @@ public:
         Shown,   // on display: no control, engine off, not the player's
     };
 
+    // The cars of the current world: one of its services.
     static VehicleManager& Get();
+    VehicleManager();
+
+    // Code that joins every car's life (the game's saved progress) registers
+    // here once, when its library loads; each world's manager runs them all
+    // when it is made.
+    using Installer = void (*)(VehicleManager&);
+    static void AddInstaller(Installer fn);
 
     // ---- templates ----------------------------------------------------------
     // The car list asset ("cars/CarList" unless changed).
@@ -96,12 +104,8 @@ public:
     // Every enabled car, in no particular order.
     const std::vector<VehicleController*>& cars() const { return cars_; }
 
-    // Drops every hook listener and empties the slot (tests).
-    void Reset();
-
 private:
     friend class VehicleController;
-    VehicleManager() { cars_.reserve(128); }
     void Enlist(VehicleController* c) { cars_.push_back(c); }
     void Delist(VehicleController* c) {
         for (size_t i = 0; i < cars_.size(); ++i)
@@ -112,6 +116,8 @@ private:
             }
     }
     std::vector<VehicleController*> cars_;
+    std::shared_ptr<VehicleTemplateList> templates_;
+    std::string templatesLoaded_;
     bool pendingPlayerSpawn_ = false;
     Ref<VehicleController> player_;
     std::function<VehicleInput()> playerInput_;

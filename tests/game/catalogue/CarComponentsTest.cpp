@@ -123,5 +123,4 @@ TEST_F(CarComponentsTest, SmokeListensToTheCarsSavedHealth) {
     EXPECT_FALSE(deco->isInit);
     EXPECT_FLOAT_EQ(deco->rate(), 0.f);
     EXPECT_EQ(UserProgress::GetHP(1), 100);
-    platform::VehicleManager::Get().DeregisterPlayerVehicle();
 }

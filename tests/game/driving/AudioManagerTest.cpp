@@ -30,12 +30,10 @@ class AudioTest : public test::ProgressTest {
 protected:
     void SetUp() override {
         ProgressTest::SetUp();
-        VehicleManager::Get().Reset();
         world = std::make_unique<World>();
     }
     void TearDown() override {
         world.reset();
-        VehicleManager::Get().Reset();
         ProgressTest::TearDown();
     }
     AudioManager* Make() {

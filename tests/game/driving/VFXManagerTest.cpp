@@ -37,7 +37,6 @@ class VFXTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Time::Reset();
-        VehicleManager::Get().Reset();
         world = std::make_unique<World>();
         GameObject* go = Content::Instantiate("ui/VFXManager");
         ASSERT_NE(go, nullptr);
@@ -46,7 +45,6 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        VehicleManager::Get().Reset();
     }
     void Seconds(float s) { world->Step(static_cast<int>(s / kFrame + 0.5f), kFrame); }
 

@@ -24,10 +24,8 @@ class SpawnTest : public test::ProgressTest {
 protected:
     void SetUp() override {
         test::ProgressTest::SetUp();
-        VehicleManager::Get().DeregisterPlayerVehicle();
     }
     void TearDown() override {
-        VehicleManager::Get().DeregisterPlayerVehicle();
         test::ProgressTest::TearDown();
     }
     int CarsInScene() {

@@ -25,7 +25,6 @@ using namespace platform;
 
 TEST(MissionWidgetsAllocation, SteadyFramesAllocateNothing) {
     Time::Reset();
-    VehicleManager::Get().Reset();
     auto world = std::make_unique<World>();
 
     NavMesh mesh;
@@ -58,5 +57,4 @@ TEST(MissionWidgetsAllocation, SteadyFramesAllocateNothing) {
 
     NavMesh::SetActive(nullptr);
     world.reset();
-    VehicleManager::Get().Reset();
 }

@@ -46,12 +46,10 @@ class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Time::Reset();
-        VehicleManager::Get().Reset();
         world = std::make_unique<World>();
     }
     void TearDown() override {
         world.reset();
-        VehicleManager::Get().Reset();
         Time::SetTimeScale(1.f);
     }
     template <class W>

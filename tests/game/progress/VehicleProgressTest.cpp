@@ -27,12 +27,8 @@ class VehicleProgressTest : public test::ProgressTest {
 protected:
     void SetUp() override {
         test::ProgressTest::SetUp();
-        VehicleManager::Get().Reset();
-        VehicleProgress::Install();
     }
     void TearDown() override {
-        VehicleManager::Get().Reset();
-        VehicleProgress::Install();
         test::ProgressTest::TearDown();
     }
     VehicleController* SpawnCar1(VehicleManager::SpawnMode mode) {

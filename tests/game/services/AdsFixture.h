@@ -21,7 +21,6 @@ class AdsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         world_.reset();
-        platform::Services::Reset();
         namespace fs = std::filesystem;
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(platform::Paths::DataDir(), ec)) {
@@ -35,15 +34,11 @@ protected:
         KS::Utils::PlayerPrefsNative::ResetHandles();
         world_ = std::make_unique<platform::World>();
     }
-    void TearDown() override {
-        world_.reset();
-        platform::Services::Reset();
-    }
+    void TearDown() override { world_.reset(); }
 
     // A new run of the app: the world and the services start again, files stay.
     void Restart() {
         world_.reset();
-        platform::Services::Reset();
         KS::Utils::PlayerPrefsNative::ResetHandles();
         world_ = std::make_unique<platform::World>();
     }

@@ -53,7 +53,7 @@ TEST_F(LocalConsentTest, FirstRunNeedsTheFormAndTheAnswerIsKept) {
     EXPECT_EQ(tc->front(), 'C');  // version 2 in the first six bits
 
     // The next run finds the answer.
-    Services::Reset();
+    Restart();
     EXPECT_FALSE(Update());
     EXPECT_EQ(consent().Status(), ConsentStatus::Obtained);
     EXPECT_FALSE(Complete([&](auto d) { consent().LoadAndShowConsentFormIfRequired(d); }));

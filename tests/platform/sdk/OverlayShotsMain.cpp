@@ -78,6 +78,5 @@ int main(int argc, char** argv) {
     shot("overlay-consent.png");
 
     world.RemoveSystem(renderer.get());
-    Services::Reset();
     return ok ? 0 : 1;
 }

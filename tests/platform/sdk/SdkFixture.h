@@ -1,11 +1,13 @@
 #pragma once
-// Each case starts from default settings, fresh stand-ins and no files left
-// by an earlier case.
+// Each case starts from default settings, a world of its own (so fresh
+// stand-ins) and no files left by an earlier case.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/core/Paths.h"
+#include "platform/core/World.h"
 #include "platform/sdk/Services.h"
 
 namespace sdktest {
@@ -23,13 +25,20 @@ inline void RemoveServiceFiles() {
 class SdkFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Services::Reset();
+        world_.reset();  // cases that start again call SetUp() once more
         RemoveServiceFiles();
         platform::ServiceSettings::Current() = platform::ServiceSettings{};
         settings().loadDelay = 0.1;
         settings().appOpenLoadDelay = 0.1;
+        world_ = std::make_unique<platform::World>();
     }
-    void TearDown() override { platform::Services::Reset(); }
+    void TearDown() override { world_.reset(); }
+
+    // The next run of the app: a new world with fresh stand-ins; files stay.
+    void Restart() {
+        world_.reset();
+        world_ = std::make_unique<platform::World>();
+    }
 
     static platform::ServiceSettings& settings() { return platform::ServiceSettings::Current(); }
     static platform::Services& services() { return platform::Services::Get(); }
@@ -38,6 +47,8 @@ protected:
         for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) services().Pump(1.0 / 60);
         services().Pump(0);
     }
+
+    std::unique_ptr<platform::World> world_;
 };
 
 }  // namespace sdktest

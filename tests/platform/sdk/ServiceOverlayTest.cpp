@@ -14,13 +14,11 @@ protected:
     void SetUp() override {
         SdkFixture::SetUp();
         Screen::Set(1920, 1080);
-        world_ = std::make_unique<World>();
         overlay_ = ServiceOverlay::Ensure();
         services().localMediation().Init("3f1b97ae");
         services().localMediation().SetClientSideCallbacks(true);
     }
     void TearDown() override {
-        world_.reset();
         Screen::Set(1280, 720);
         SdkFixture::TearDown();
     }
@@ -30,7 +28,6 @@ protected:
         UISystem::PointerUp(UISystem::kMousePointer, screen);
     }
 
-    std::unique_ptr<World> world_;
     ServiceOverlay* overlay_ = nullptr;
 };
 

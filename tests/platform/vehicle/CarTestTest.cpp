@@ -11,7 +11,6 @@ namespace vehicle_test {
 using namespace platform;
 
 TEST(CarTest, TheCarMeetsItsTopSpeedAndDriftTargets) {
-    VehicleManager::Get().Reset();
     const CarTestResult r = MeasureCar("1");
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.templateName, "cars/Car01");
@@ -24,7 +23,6 @@ TEST(CarTest, TheCarMeetsItsTopSpeedAndDriftTargets) {
 }
 
 TEST(CarTest, PrintsTheFiguresAndTellsAnUnknownCar) {
-    VehicleManager::Get().Reset();
     std::ostringstream out;
     EXPECT_EQ(RunCarTest("cars/Car01", out), 0);
     const std::string text = out.str();

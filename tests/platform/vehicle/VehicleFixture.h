@@ -29,14 +29,12 @@ protected:
     std::unique_ptr<World> world;
 
     void SetUp() override {
-        VehicleManager::Get().Reset();
         world = std::make_unique<World>();
         PhysicsWorld::Get();
         ASSERT_NE(Content::Instantiate("cars/TestGround"), nullptr);
     }
     void TearDown() override {
         world.reset();
-        VehicleManager::Get().Reset();
     }
 
     void Step(int n = 1) {
