@@ -2,6 +2,7 @@
 // Base of everything that lives in a scene (game objects and components).
 // Each object owns a slot in a generational table, so a Ref<T> to it reads as
 // empty once the object is gone, even if the memory is reused.
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -30,7 +31,9 @@ private:
     Handle handle_;
 };
 
-// A weak reference: `if (ref)` is "its object still exists".
+// A weak reference: `if (ref)` is "its object still exists". Reaching
+// through one whose object is gone (or that never had one) is a programming
+// error: debug builds stop there instead of dereferencing null.
 template <class T>
 class Ref {
 public:
@@ -42,8 +45,12 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(Object::Resolve(handle_)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const {
+        T* p = Get();
+        assert(p && "Ref used after its object was destroyed (or while empty)");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { handle_ = {}; }
 

@@ -32,6 +32,19 @@ TEST(Ref, EmptyOnceTheObjectIsGoneEvenIfMemoryIsReused) {
     EXPECT_EQ(goRef.Get(), nullptr);
 }
 
+#ifndef NDEBUG
+TEST(RefDeathTest, ReachingThroughADeadOrEmptyRefStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    World world;
+    GameObject* a = GameObject::Create("a");
+    Ref<Marker> r(a->AddComponent<Marker>());
+    GameObject::DestroyImmediate(a);
+    EXPECT_DEATH((void)r->value, "Ref used after its object was destroyed");
+    Ref<Marker> empty;
+    EXPECT_DEATH((void)(*empty).value, "Ref used after its object was destroyed");
+}
+#endif
+
 TEST(Ref, DestroyedComponentAloneReadsEmpty) {
     World world;
     GameObject* a = GameObject::Create("a");
