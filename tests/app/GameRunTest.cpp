@@ -34,10 +34,12 @@ GameOutput Tarmaq(const std::string& args) {
     return r;
 }
 
-// Lines the consent step logs at error level by design, while no consent
-// string is stored yet or when it reads one.
+// Lines logged at error level by design: the consent step's, while no
+// consent string is stored yet or when it reads one, and the ads manager's
+// when the boot asks for an app-open ad that has not loaded.
 bool Expected(const std::string& line) {
-    return line.find("CMPString") != std::string::npos || line.find("CMP: START") != std::string::npos;
+    return line.find("CMPString") != std::string::npos || line.find("CMP: START") != std::string::npos ||
+           line.find("App open ad is not ready yet.") != std::string::npos;
 }
 
 }  // namespace
@@ -48,6 +50,13 @@ TEST(GameRun, BootsIntoTheCityAndTheAutopilotDrives) {
     EXPECT_TRUE(r.Has("Scene \"SplashScene\" loaded")) << r.output;
     EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
     for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
+}
+
+TEST(GameRun, TheBootAsksTheAdsManagerForTheAppOpenAd) {
+    const GameOutput r = Tarmaq("--headless --seed 3 --seconds 12");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.Has("Showing app open ad.") || r.Has("App open ad is not ready yet.")) << r.output;
+    EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
 }
 
 TEST(GameRun, UnknownOptionIsAClearError) {

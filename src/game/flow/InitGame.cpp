@@ -1,19 +1,16 @@
 #include "game/flow/InitGame.h"
 
 #include "game/flow/LevelLoader.h"
+#include "game/services/ManagerAds.h"
 #include "platform/content/FieldVisitor.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
 
 namespace game {
 
 TARMAQ_REGISTER_COMPONENT(game::InitGame);
-
-std::function<void()>& InitGame::AppOpenAdRequest() {
-    static std::function<void()> request;
-    return request;
-}
 
 void InitGame::OnStart() { StartRoutine(Boot()); }
 
@@ -36,7 +33,11 @@ platform::Routine InitGame::Boot() {
 
 platform::Routine InitGame::AppOpenTimer() {
     co_await platform::Wait(kAppOpenAdAt);
-    if (auto& request = AppOpenAdRequest()) request();
+    // The ads manager lives in the boot scene, made before this runs; nothing waits for the ad.
+    if (ManagerAds::ins)
+        ManagerAds::ins->ShowAppOpenAd();
+    else
+        platform::Log::Error("No ads manager: the app-open ad cannot be asked for");
 }
 
 void InitGame::SetBar(float value) {

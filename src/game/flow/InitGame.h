@@ -1,7 +1,6 @@
 #pragma once
 // The boot: loads the driving scene behind a timed bar and asks for the
 // app-open ad just before the switch.
-#include <functional>
 #include <memory>
 
 #include "platform/content/ComponentRegistry.h"
@@ -31,10 +30,6 @@ public:
     platform::Ref<platform::GameObject> landcapePic;
     // Seconds the boot bar takes to fill to 0.8.
     float openAdsShouldShowTime = 8.f;
-
-    // What the boot calls to show the app-open ad; the ads manager installs
-    // it when it is created. Nothing waits for the ad.
-    static std::function<void()>& AppOpenAdRequest();
 
     float barValue() const { return bar_; }
     const std::shared_ptr<platform::AsyncOperation>& load() const { return load_; }

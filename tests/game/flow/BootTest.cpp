@@ -8,8 +8,10 @@
 #include "game/support/GameTestSupport.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/sdk/ServiceSettings.h"
 
 using namespace game;
 using platform::SceneManager;
@@ -26,12 +28,20 @@ struct BootRun {
     std::string currentSceneAfterStart;
 };
 
+// The ads manager's answer to the app-open request, whichever it is.
+int AppOpenAnswers(const platform::LogCapture& log) {
+    int n = 0;
+    for (const auto& l : log.Lines())
+        n += l.text == "Showing app open ad." || l.text == "App open ad is not ready yet.";
+    return n;
+}
+
 BootRun RunBoot(float seconds) {
     BootRun run;
-    InitGame::AppOpenAdRequest() = [&run] {
-        ++run.appOpenCalls;
-        run.appOpenAt = Time::time();
-    };
+    platform::LogCapture log;
+    // Nobody is there to answer the consent form: the stand-in answers it.
+    platform::ServiceSettings::Current() = platform::ServiceSettings{};
+    platform::ServiceSettings::Current().headless = true;
     platform::World world;
     Time::Reset();
     EXPECT_TRUE(SceneManager::LoadSceneNow("SplashScene"));
@@ -41,6 +51,10 @@ BootRun RunBoot(float seconds) {
     const int frames = static_cast<int>(seconds * 60.f);
     for (int i = 0; i < frames; ++i) {
         world.Frame(1.f / 60.f);
+        if (const int answers = AppOpenAnswers(log); answers != run.appOpenCalls) {
+            if (run.appOpenCalls == 0) run.appOpenAt = Time::time();
+            run.appOpenCalls = answers;
+        }
         if (run.switchedAt < 0) {
             if (auto* go = platform::GameObject::Find("Boot"))
                 if (auto* boot = go->GetComponent<InitGame>()) {
@@ -53,7 +67,6 @@ BootRun RunBoot(float seconds) {
         if (i % 60 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     SceneManager::sceneLoaded().Disconnect(conn);
-    InitGame::AppOpenAdRequest() = nullptr;
     return run;
 }
 
@@ -62,6 +75,7 @@ BootRun RunBoot(float seconds) {
 TEST(Boot, BarTo08ThenTheCityWithTheAppOpenAdJustBefore) {
     test::ContentDir content("boot");
     content.Write("scenes/SplashScene.json", R"({ "objects": [
+        { "name": "ManagerAds", "components": [ { "type": "ManagerAds" } ] },
         { "name": "Boot", "components": [ { "type": "InitGame" } ] } ] })");
     content.Write("scenes/GameScene.json", R"({ "objects": [ { "name": "City" } ] })");
     LevelLoader::SetCurrentScene("");
