@@ -35,11 +35,13 @@ GameOutput Tarmaq(const std::string& args) {
 }
 
 // Lines logged at error level by design: the consent step's, while no
-// consent string is stored yet or when it reads one, and the ads manager's
-// when the boot asks for an app-open ad that has not loaded.
+// consent string is stored yet or when it reads one; the ads manager's when
+// the boot asks for an app-open ad that has not loaded; and the revenue
+// report of each app-open impression.
 bool Expected(const std::string& line) {
-    return line.find("CMPString") != std::string::npos || line.find("CMP: START") != std::string::npos ||
-           line.find("App open ad is not ready yet.") != std::string::npos;
+    for (const char* known : {"CMPString", "CMP: START", "App open ad is not ready yet.", "=> Adjust "})
+        if (line.find(known) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
