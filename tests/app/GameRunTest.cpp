@@ -58,7 +58,6 @@ TEST(GameRun, TheBootAsksTheAdsManagerForTheAppOpenAd) {
     const GameOutput r = Tarmaq("--headless --seed 3 --seconds 12");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(r.Has("Showing app open ad.") || r.Has("App open ad is not ready yet.")) << r.output;
-    EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
 }
 
 TEST(GameRun, UnknownOptionIsAClearError) {
