@@ -5,11 +5,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/RayShapes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RayProbe.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace platform {
@@ -840,69 +840,28 @@ void PhysicsWorld::OnObjectDestroyed(GameObject& go) {
 // ---- queries -------------------------------------------------------------
 
 namespace {
-// Walks the broadphase along the ray and keeps the closest accepted hit.
-// Boxes and spheres are intersected exactly: Bullet's convex ray test is off
-// by centimetres on large boxes (a road slab hundreds of metres long) and
-// with GJK it misses them outright.
-struct RayProbe : btBroadphaseRayCallback {
-    btVector3 from, to;
+// What a query ray hits: the layers asked for, triggers if asked for, never
+// the one body it was told to ignore.
+struct QueryRay : RayProbe {
     uint32_t mask = 0;
     bool triggers = false;
     const Rigidbody* ignore = nullptr;
     std::function<Collider*(const btCollisionObject*, int)> colliderOf;
-    float best = 1.f;  // fraction along the ray
-    btVector3 normal{0, 1, 0};
     Collider* collider = nullptr;
 
-    RayProbe(const btVector3& a, const btVector3& b) : from(a), to(b) {
-        const btVector3 dir = (b - a).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
-        }
-        m_lambda_max = dir.dot(b - a);
-    }
+    using RayProbe::RayProbe;
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!o->getUserIndex()) return true;
-        if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask)) return true;
-        if (!triggers && IsTriggerObject(o)) return true;
-        if (ignore && BodyOf(o) == ignore) return true;
-        const btCollisionShape* shape = o->getCollisionShape();
-        if (shape->isCompound()) {
-            const auto* compound = static_cast<const btCompoundShape*>(shape);
-            for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                Test(o, compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i), i);
-        } else {
-            Test(o, shape, o->getWorldTransform(), -1);
-        }
-        return true;
+    bool Accepts(const btBroadphaseProxy& proxy, const btCollisionObject& o) override {
+        if (!o.getUserIndex()) return false;
+        if (!(static_cast<uint32_t>(proxy.m_collisionFilterGroup) & mask)) return false;
+        if (!triggers && IsTriggerObject(&o)) return false;
+        return !ignore || BodyOf(&o) != ignore;
     }
-
-    void Test(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t, int index) {
-        float f = 2.f;
-        btVector3 n;
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            if (!RayBox(from, to, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, f, n)) return;
-        } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-            if (!RaySphere(from, to, static_cast<const btSphereShape*>(shape)->getRadius(), t.getOrigin(), f, n)) return;
-        } else {
-            btCollisionWorld::ClosestRayResultCallback cb(from, to);
-            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                            btTransform(btQuaternion::getIdentity(), to),
-                                            const_cast<btCollisionObject*>(o), shape, t, cb);
-            if (!cb.hasHit()) return;
-            f = cb.m_closestHitFraction;
-            n = cb.m_hitNormalWorld;
-        }
-        if (f >= best) return;
-        Collider* c = colliderOf(o, index);
-        if (!c || !(Layers::Mask(c->gameObject().layer()) & mask)) return;
-        best = f;
-        normal = n.normalized();
+    bool Keeps(const btCollisionObject& o, int child) override {
+        Collider* c = colliderOf(&o, child);
+        if (!c || !(Layers::Mask(c->gameObject().layer()) & mask)) return false;
         collider = c;
-        m_lambda_max = (to - from).length() * f;
+        return true;
     }
 };
 }  // namespace
@@ -914,19 +873,18 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     if (!(len > 1e-8f) || !(maxDistance > 0.f)) return false;
     const float dist = glm::min(maxDistance, 1e6f);
     const Vec3 dir = direction / len;
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
-    RayProbe probe(from, to);
-    probe.mask = layerMask;
-    probe.triggers = triggers == QueryTriggers::Collide;
-    probe.ignore = ignore;
-    probe.colliderOf = [this](const btCollisionObject* o, int i) { return ColliderOf(o, i); };
-    world_->getBroadphase()->rayTest(from, to, probe);
-    if (!probe.collider) return false;
-    hit.point = origin + dir * (probe.best * dist);
-    hit.normal = FromBt(probe.normal);
-    hit.distance = probe.best * dist;
-    hit.collider = probe.collider;
-    hit.rigidbody = probe.collider->attachedRigidbody();
+    QueryRay ray(ToBt(origin), ToBt(origin + dir * dist));
+    ray.mask = layerMask;
+    ray.triggers = triggers == QueryTriggers::Collide;
+    ray.ignore = ignore;
+    ray.colliderOf = [this](const btCollisionObject* o, int i) { return ColliderOf(o, i); };
+    if (!ray.Cast(*world_->getBroadphase())) return false;
+    const float at = ray.hitFraction() * dist;
+    hit.point = origin + dir * at;
+    hit.normal = FromBt(ray.hitNormal());
+    hit.distance = at;
+    hit.collider = ray.collider;
+    hit.rigidbody = ray.collider->attachedRigidbody();
     return true;
 }
 
