@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "app/demo/RenderDemo.h"
+#include "app/demo/UIDemo.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Log.h"
@@ -20,9 +22,7 @@
 #include "platform/sdk/AppLifecycle.h"
 #include "platform/sdk/ServiceSettings.h"
 #include "platform/vehicle/VehicleManager.h"
-#include "platform/ui/UIDemo.h"
 #include "platform/ui/UISystem.h"
-#include "platform/render/RenderDemo.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"

@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "App.h"
 #include "platform/core/Log.h"
@@ -28,10 +30,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen (F11 toggles)");
     cli.add_option("--service", o.services, "KEY=VALUE setting for the local ad, consent and store stand-ins");
 
-    // Everything after "save" is its own (values such as -5 included);
-    // general options go before it: tarmaq --data-dir DIR save get KEY
+    // The tools take the general options on either side of their name
+    // (tarmaq save get KEY --data-dir DIR); negative numbers are values.
+    std::vector<std::string> saveArgs;
     CLI::App* save = cli.add_subcommand("save", "Read and edit the saved progress: dump | get KEY | set KEY TYPE VALUE");
-    save->prefix_command();
+    save->add_option("command", saveArgs, "dump | get KEY | set KEY TYPE VALUE");
+    save->fallthrough();
     std::string carId;
     CLI::App* cartest = cli.add_subcommand("cartest", "Drive one car on a flat test ground and print its figures");
     cartest->add_option("car", carId, "Car id (1..8) or car template name")->required();
@@ -45,7 +49,7 @@ int main(int argc, char** argv) {
     if (!o.dataDir.empty()) platform::Paths::SetDataDir(o.dataDir);
     if (!o.contentDir.empty()) platform::Paths::SetContentDir(o.contentDir);
 
-    if (*save) return platform::RunSaveCommand(save->remaining(), std::cout, std::cerr);
+    if (*save) return platform::RunSaveCommand(saveArgs, std::cout, std::cerr);
     if (*cartest) return platform::RunCarTest(carId, std::cout);
     return app::App(std::move(o)).Run();
 }

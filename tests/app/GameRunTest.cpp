@@ -18,9 +18,9 @@ struct GameOutput {
     bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
 };
 
-GameOutput Tarmaq(const std::string& args) {
-    const std::string data = (platform::Paths::DataDir() / "game").string();
-    const std::string cmd = "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " --data-dir '" + data + "' " + args + " 2>&1";
+// The game with exactly these arguments.
+GameOutput RunGame(const std::string& args) {
+    const std::string cmd = "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " " + args + " 2>&1";
     GameOutput r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -33,6 +33,13 @@ GameOutput Tarmaq(const std::string& args) {
         if (l.find("[error]") != std::string::npos) r.errors.push_back(l);
     return r;
 }
+
+std::string DataDirOption(const std::string& name) {
+    return "--data-dir '" + (platform::Paths::DataDir() / name).string() + "'";
+}
+
+// The game with a data directory of its own, named first.
+GameOutput Tarmaq(const std::string& args) { return RunGame(DataDirOption("game") + " " + args); }
 
 // Lines logged at error level by design: the consent step's, while no
 // consent string is stored yet or when it reads one; the ads manager's when
@@ -71,4 +78,27 @@ TEST(GameRun, SaveToolReadsWhatItWrote) {
     const GameOutput r = Tarmaq("save get user_money_");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.Has("4321")) << r.output;
+}
+
+TEST(GameRun, ToolOptionsGoOnEitherSideOfTheToolsName) {
+    const std::string dir = DataDirOption("either-side");
+    struct Case {
+        std::string args;
+        std::string output;  // expected in what it prints
+    };
+    const Case cases[] = {
+        {"save set after int 5 " + dir, ""},
+        {dir + " save get after", "5"},
+        {dir + " save set before int -7", ""},
+        {"save get before " + dir, "-7"},
+        {"save " + dir + " set pi float 3.25", ""},
+        {"save get pi " + dir, "3.25"},
+        {"cartest 1 " + dir, "Top speed"},
+        {dir + " cartest 1", "Top speed"},
+    };
+    for (const Case& c : cases) {
+        const GameOutput r = RunGame(c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args << "\n" << r.output;
+        EXPECT_TRUE(r.Has(c.output)) << c.args << "\n" << r.output;
+    }
 }

@@ -28,7 +28,11 @@ TARMAQ_REGISTER_ASSET(game::CarInforMonitor);
 
 CarInforMonitor* CarInforMonitor::Instance() {
     auto& kept = Kept();
-    if (!kept) kept = platform::Assets::Get<CarInforMonitor>(kAssetName);
+    if (!kept) {
+        kept = platform::Assets::Get<CarInforMonitor>(kAssetName);
+        // The asset cache remembers failures; the catalogue asks again next time.
+        if (!kept) platform::Assets::Forget(kAssetName);
+    }
     return kept.get();
 }
 

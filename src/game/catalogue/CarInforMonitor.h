@@ -20,7 +20,7 @@ public:
     std::vector<CarInfo> carInfos;
 
     // Loads the catalogue on first use and keeps it; null when it cannot be
-    // loaded (the loader has logged why).
+    // loaded (the loader has logged why), and the next call tries again.
     static CarInforMonitor* Instance();
     // Replaces the kept catalogue (tests, tools); null forgets it.
     static void SetInstance(std::shared_ptr<CarInforMonitor> catalogue);

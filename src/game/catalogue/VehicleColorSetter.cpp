@@ -51,6 +51,10 @@ void VehicleColorSetter::UpdateMaterials(const std::vector<NamedColor>& namedCol
     for (const NamedColor& nc : namedColors) UpdateMaterial(nc.name, nc.color);
 }
 
+void VehicleColorSetter::ApplyColorSet(const std::vector<platform::MaterialColor>& colors) {
+    for (const platform::MaterialColor& c : colors) UpdateMaterial(c.name, c.color);
+}
+
 bool VehicleColorSetter::ApplyPaint(platform::GameObject& car, const std::vector<NamedColor>& namedColors) {
     auto* setter = car.GetComponentInChildren<VehicleColorSetter>(true);
     if (!setter) return false;

@@ -9,10 +9,11 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/vehicle/VehicleCustomizer.h"
 
 namespace game {
 
-class VehicleColorSetter : public platform::Behaviour {
+class VehicleColorSetter : public platform::Behaviour, public platform::ColorSetTarget {
     TARMAQ_COMPONENT(VehicleColorSetter)
 public:
     // The car's paintable materials, by name ("Car01_Body").
@@ -23,6 +24,9 @@ public:
     void UpdateMaterial(const std::string& targetName, const platform::Color& newColor);
     // Each entry in order: a later entry for the same material wins.
     void UpdateMaterials(const std::vector<NamedColor>& namedColors);
+    // The vehicle customiser's colour-set operation hands the set here, so a
+    // paint chosen in the garage reaches the shared materials.
+    void ApplyColorSet(const std::vector<platform::MaterialColor>& colors) override;
 
     // The colour-set operation of a car object: finds its setter (false when
     // it has none) and paints it.

@@ -50,6 +50,11 @@ std::shared_ptr<Asset> Assets::Load(std::string_view name) {
     return asset;
 }
 
+void Assets::Forget(std::string_view name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) cache.erase(it);
+}
+
 void Assets::ClearCache() { Cache().clear(); }
 
 }  // namespace platform

@@ -37,6 +37,8 @@ public:
         return std::dynamic_pointer_cast<T>(Load(name));
     }
     static std::shared_ptr<Asset> Load(std::string_view name);
+    // Forgets one name, loaded or failed, so the next Load reads its file again.
+    static void Forget(std::string_view name);
     // Forget cached assets (tests that rewrite content).
     static void ClearCache();
 };

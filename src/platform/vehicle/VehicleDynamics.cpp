@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
-#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
-#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
-#include "platform/physics/RayShapes.h"
+#include "platform/physics/RayProbe.h"
 
 namespace platform {
 
@@ -37,84 +32,35 @@ float TipFromUpright(const btMatrix3x3& basis, btVector3& axis) {
 }
 
 // Wheel rays hit what the chassis collides with, never the chassis itself and
-// never triggers. Boxes are hit exactly: Bullet's convex ray test loses
-// precision on large boxes (a road slab hundreds of metres long) and then
-// misses. Bullet only needs a non-null ground object back: it treats every
-// ground as fixed.
+// never triggers. Bullet only needs a non-null ground object back: it treats
+// every ground as fixed.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
     WheelRaycaster(btDynamicsWorld* world, const btCollisionObject* self) : world_(world), self_(self) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        Probe probe(*this, from, to);
-        world_->getBroadphase()->rayTest(from, to, probe);
-        if (!probe.hit) return nullptr;
-        result.m_hitPointInWorld = from.lerp(to, probe.best);
-        result.m_hitNormalInWorld = probe.normal;
-        result.m_distFraction = probe.best;
-        return const_cast<btCollisionObject*>(probe.hit);
+        WheelRay ray(self_, from, to);
+        if (!ray.Cast(*world_->getBroadphase())) return nullptr;
+        result.m_hitPointInWorld = from.lerp(to, ray.hitFraction());
+        result.m_hitNormalInWorld = ray.hitNormal();
+        result.m_distFraction = ray.hitFraction();
+        return const_cast<btCollisionObject*>(ray.hitObject());
     }
 
 private:
-    struct Probe : btBroadphaseRayCallback {
-        Probe(const WheelRaycaster& owner, const btVector3& a, const btVector3& b) : self(owner), from(a), to(b) {
-            btVector3 dir = b - a;
-            dir.normalize();
-            for (int i = 0; i < 3; ++i) {
-                m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
-                m_signs[i] = m_rayDirectionInverse[i] < 0.0;
-            }
-            m_lambda_max = dir.dot(b - a);
-        }
+    struct WheelRay : RayProbe {
+        WheelRay(const btCollisionObject* chassis, const btVector3& from, const btVector3& to)
+            : RayProbe(from, to), self(chassis) {}
 
-        bool process(const btBroadphaseProxy* proxy) override {
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (o == self.self_ || !o->hasContactResponse()) return true;
-            if (const btBroadphaseProxy* h = self.self_->getBroadphaseHandle())
-                if (!(h->m_collisionFilterMask & proxy->m_collisionFilterGroup) ||
-                    !(proxy->m_collisionFilterMask & h->m_collisionFilterGroup))
-                    return true;
-            Test(o, o->getCollisionShape(), o->getWorldTransform());
+        bool Accepts(const btBroadphaseProxy& proxy, const btCollisionObject& o) override {
+            if (&o == self || !o.hasContactResponse()) return false;
+            if (const btBroadphaseProxy* h = self->getBroadphaseHandle())
+                return (h->m_collisionFilterMask & proxy.m_collisionFilterGroup) &&
+                       (proxy.m_collisionFilterMask & h->m_collisionFilterGroup);
             return true;
         }
 
-        void Test(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose) {
-            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-                Box(o, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), pose);
-            } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-                const auto* c = static_cast<const btCompoundShape*>(shape);
-                for (int i = 0; i < c->getNumChildShapes(); ++i)
-                    Test(o, c->getChildShape(i), pose * c->getChildTransform(i));
-            } else {
-                btCollisionWorld::ClosestRayResultCallback cb(from, to);
-                btTransform a, b;
-                a.setIdentity();
-                b.setIdentity();
-                a.setOrigin(from);
-                b.setOrigin(to);
-                btCollisionObjectWrapper wrap(nullptr, shape, o, pose, -1, -1);
-                btCollisionWorld::rayTestSingleInternal(a, b, &wrap, cb);
-                if (cb.hasHit() && cb.m_closestHitFraction < best) Keep(o, cb.m_closestHitFraction, cb.m_hitNormalWorld);
-            }
-        }
-
-        void Box(const btCollisionObject* o, const btVector3& half, const btTransform& pose) {
-            btScalar t;
-            btVector3 n;
-            if (RayBox(from, to, half, pose, t, n) && t < best) Keep(o, t, n);
-        }
-
-        void Keep(const btCollisionObject* o, btScalar t, const btVector3& n) {
-            best = t;
-            hit = o;
-            normal = n.normalized();
-        }
-
-        const WheelRaycaster& self;
-        btVector3 from, to;
-        btScalar best = 1.f;
-        const btCollisionObject* hit = nullptr;
-        btVector3 normal{0, 1, 0};
+        const btCollisionObject* self;
     };
 
     btDynamicsWorld* world_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/catalogue/CarDeco.h"
+#include "game/catalogue/PaintInfo.h"
 #include "game/catalogue/VehicleColorSetter.h"
 #include "game/progress/UserProgress.h"
 #include "game/support/GameTestSupport.h"
@@ -9,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleCustomizer.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleManager.h"
 
@@ -78,6 +80,21 @@ TEST_F(CarComponentsTest, UnknownNamesChangeNothingAndLaterEntriesWin) {
     EXPECT_EQ(ColorOf(car, "Body"), kBlue);
     GameObject* bare = GameObject::Create("Bare");
     EXPECT_FALSE(VehicleColorSetter::ApplyPaint(*bare, {{"Car01_Body", kRed}}));
+}
+
+TEST_F(CarComponentsTest, APaintChosenThroughTheCustomiserReachesCarsMadeLater) {
+    auto& vehicles = platform::VehicleManager::Get();
+    const platform::Quat upright(1.f, 0.f, 0.f, 0.f);
+    auto* shown = vehicles.SpawnById(1, {0.f, 1.f, 0.f}, upright, platform::VehicleManager::SpawnMode::Shown);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetComponent<VehicleColorSetter>(), nullptr);
+    PaintInfo paint;
+    paint.namedColors = {{"Car01_Body", kRed}, {"Car01_Trim", kBlue}};
+    platform::VehicleCustomizer::SetColorSet(*shown, paint.namedColors);
+    EXPECT_EQ(ColorOf(&shown->gameObject(), "Body"), kRed);
+    auto* later = vehicles.SpawnById(1, {6.f, 1.f, 0.f}, upright, platform::VehicleManager::SpawnMode::Shown);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(ColorOf(&later->gameObject(), "Body"), kRed);
 }
 
 TEST_F(CarComponentsTest, SmokeFollowsHealth) {

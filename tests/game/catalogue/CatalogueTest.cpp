@@ -46,6 +46,22 @@ TEST_F(CatalogueTest, RepairCostFollowsTheClassTable) {
     EXPECT_TRUE(log.HasError("Repair cost: car 9 is not in the catalogue"));
 }
 
+TEST_F(CatalogueTest, ACatalogueThatFailedToLoadIsReadAgainOnTheNextCall) {
+    test::ContentDir content("catalogue-retry");  // no catalogue in it yet
+    CarInforMonitor::SetInstance(nullptr);
+    {
+        LogCapture log;
+        EXPECT_EQ(CarInforMonitor::Instance(), nullptr);
+        EXPECT_EQ(CarInforMonitor::Instance(), nullptr);
+    }
+    content.Write(std::string(CarInforMonitor::kAssetName) + ".json", test::SmallCatalogue().dump());
+    CarInforMonitor* catalogue = CarInforMonitor::Instance();
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_EQ(catalogue->carInfos.size(), 2u);
+    content.Write(std::string(CarInforMonitor::kAssetName) + ".json", "{ broken");
+    EXPECT_EQ(CarInforMonitor::Instance(), catalogue);  // once loaded, kept
+}
+
 TEST_F(CatalogueTest, ClassLabels) {
     EXPECT_EQ(CarInfo::GetCarTypeLabel(CarType::C), "C");
     EXPECT_EQ(CarInfo::GetCarTypeLabel(CarType::B), "B");

@@ -11,7 +11,6 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/RenderDemo.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
@@ -19,10 +18,25 @@
 namespace platform {
 namespace {
 
+// One of each render component under a root: sun, camera, a box, a line
+// and a smoke emitter.
+GameObject* BuildScene() {
+    GameObject* root = GameObject::Create("Scene");
+    Transform* r = &root->transform();
+    GameObject::Create("Sun", r)->AddComponent<Light>();
+    GameObject* cam = GameObject::Create("Camera", r);
+    cam->transform().SetPosition(Vec3(0.f, 3.f, 8.f));
+    cam->AddComponent<Camera>();
+    GameObject::Create("Box", r)->AddComponent<MeshRenderer>(Meshes::Box(), Material{});
+    GameObject::Create("Line", r)->AddComponent<LineRenderer>()->SetPositions({{0.f, 0.f, 0.f}, {0.f, 0.f, -5.f}});
+    GameObject::Create("Smoke", r)->AddComponent<ParticleSystem>()->rateOverTime = 18.f;
+    return root;
+}
+
 TEST(HeadlessRenderTest, RenderComponentsLiveAndDieWithoutARenderer) {
     ASSERT_EQ(Renderer::Current(), nullptr);
     World world;
-    GameObject* root = BuildRenderDemo();
+    GameObject* root = BuildScene();
     ASSERT_NE(Camera::main(), nullptr);
     ASSERT_NE(Light::sun(), nullptr);
     world.Step(30);

@@ -3,9 +3,11 @@
 // and a pair of toggles, on a canvas scaled from 1280 x 720. Returns the
 // canvas object.
 namespace platform {
-
 class GameObject;
-
-GameObject* BuildUIDemo();
-
 }  // namespace platform
+
+namespace app {
+
+platform::GameObject* BuildUIDemo();
+
+}  // namespace app

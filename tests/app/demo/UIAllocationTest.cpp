@@ -2,10 +2,10 @@
 // frame and fingers press, drag and release: after warm-up, none.
 #include <gtest/gtest.h>
 
+#include "app/demo/UIDemo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/UIDemo.h"
 #include "platform/ui/UISystem.h"
 #include "support/AllocationCounter.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 TEST(UIAllocation, SteadyFramesWithPointersAllocateNothing) {
     World world;
-    GameObject* hud = BuildUIDemo();
+    GameObject* hud = app::BuildUIDemo();
     Slider* music = hud->transform().Find("Music/Track")->gameObject().GetComponent<Slider>();
     const Vec2 drive = hud->transform().Find("Drive")->gameObject().GetComponent<RectTransform>()->screenRect().center();
     const UIRect track = music->GetComponent<RectTransform>()->screenRect();

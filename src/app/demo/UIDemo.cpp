@@ -1,4 +1,4 @@
-#include "platform/ui/UIDemo.h"
+#include "app/demo/UIDemo.h"
 
 #include <string>
 
@@ -13,7 +13,9 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 
-namespace platform {
+namespace app {
+
+using namespace platform;
 
 namespace {
 const Color kPanel(0.08f, 0.1f, 0.14f, 0.8f);
@@ -108,4 +110,4 @@ GameObject* BuildUIDemo() {
     return root;
 }
 
-}  // namespace platform
+}  // namespace app

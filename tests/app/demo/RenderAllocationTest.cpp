@@ -2,9 +2,9 @@
 // shadows, lines, particles and overlay text allocates nothing on the heap.
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
+#include "app/demo/RenderDemo.h"
 #include "platform/render/Draw2D.h"
-#include "platform/render/RenderDemo.h"
+#include "platform/render/RenderFixture.h"
 #include "support/AllocationCounter.h"
 
 namespace platform {
@@ -17,7 +17,7 @@ struct Driver : Behaviour {
 TEST(RenderAllocation, SteadyFramesAllocateNothing) {
     test::OffscreenRender r;
     ASSERT_TRUE(r.Open(false, 320, 180)) << r.error;
-    GameObject* root = BuildRenderDemo();
+    GameObject* root = app::BuildRenderDemo();
     root->transform().Find("Car")->gameObject().AddComponent<Driver>();
     r.renderer->onOverlay.Connect([] {
         Draw2D::Rect(10, 10, 100, 20, Color(0, 0, 0, 0.5f));

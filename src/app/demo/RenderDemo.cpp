@@ -1,4 +1,4 @@
-#include "platform/render/RenderDemo.h"
+#include "app/demo/RenderDemo.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -7,7 +7,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
-namespace platform {
+namespace app {
+
+using namespace platform;
 
 namespace {
 
@@ -128,4 +130,4 @@ GameObject* BuildRenderDemo() {
     return root;
 }
 
-}  // namespace platform
+}  // namespace app

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/demo/RenderDemo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Texture.h"
-#include "platform/render/RenderDemo.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     }
     World world;
     world.AddSystem(renderer.get());
-    BuildRenderDemo();
+    app::BuildRenderDemo();
     // A little 2D on top, to judge text and panels by eye.
     renderer->onOverlay.Connect([] {
         const float s = float(Screen::height()) / 720.f;
