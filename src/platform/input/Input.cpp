@@ -10,25 +10,14 @@
 
 namespace platform {
 
-Input& Input::Get() {
-    static Input instance;
-    instance.Attach();
-    return instance;
-}
+Input& Input::Get() { return World::Current().Service<Input>(); }
 
-void Input::Attach() {
-    World* w = World::TryCurrent();
-    if (!w || w->serial() == worldSerial_) return;
-    worldSerial_ = w->serial();
-    // A new world starts with nothing held (its UI never saw the old pointers).
-    const bool forward = forwardToUI;
-    forwardToUI = false;
-    ReleaseAll();
-    OnEndOfFrame();
-    forwardToUI = forward;
-    hasAccelerometer_ = accelerometer_ != nullptr;
-    acceleration_ = Vec3(0.f);
-    w->AddSystem(this);
+Input::~Input() {
+    // SDL closed them already if their subsystem is gone.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        for (Pad& p : pads_)
+            if (p.controller) SDL_GameControllerClose(p.controller);
+    if (accelerometer_ && SDL_WasInit(SDL_INIT_SENSOR)) SDL_SensorClose(accelerometer_);
 }
 
 void Input::Press(Edge& e, bool pressed) {
@@ -57,7 +46,6 @@ void Input::ForwardPointer(Uint32 type, int64_t id, Vec2 p) const {
 }
 
 void Input::HandleEvent(const SDL_Event& e) {
-    Attach();
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -260,7 +248,6 @@ void Input::OnSensor(const SDL_SensorEvent& e) {
 }
 
 void Input::OpenDevices() {
-    Attach();
     for (Uint32 sub : {SDL_INIT_GAMECONTROLLER, SDL_INIT_SENSOR})
         if (!SDL_WasInit(sub) && SDL_InitSubSystem(sub) != 0) Log::Info("No {}: {}", sub == SDL_INIT_SENSOR ? "sensors" : "game controllers", SDL_GetError());
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))

@@ -32,8 +32,13 @@ public:
     static constexpr int kMaxTouches = 10;
     static constexpr int kMaxGamepads = 4;
 
-    // The one input state; attaches itself to the current world.
+    // The current world's input: one of its services.
     static Input& Get();
+
+    Input() = default;
+    ~Input() override;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
 
     void HandleEvent(const SDL_Event& e);
 
@@ -94,7 +99,6 @@ private:
     static bool Valid(SDL_Scancode k) { return k > SDL_SCANCODE_UNKNOWN && k < SDL_NUM_SCANCODES; }
     static bool ValidButton(int b) { return b > 0 && b < kMouseButtons; }
     static void Press(Edge& e, bool pressed);
-    void Attach();
     Vec2 WindowToScreen(float x, float y) const;
     void ForwardPointer(Uint32 type, int64_t id, Vec2 p) const;
     void TouchDown(int64_t id, Vec2 p);
@@ -117,7 +121,6 @@ private:
     SDL_Sensor* accelerometer_ = nullptr;
     bool hasAccelerometer_ = false;
     Vec3 acceleration_{0.f};
-    uint64_t worldSerial_ = 0;
 };
 
 }  // namespace platform

@@ -55,24 +55,11 @@ bool SkipNested(const RectTransform::Parts& parts, bool layerRoot) {
 }
 }  // namespace
 
-UISystem& UISystem::Get() {
-    static UISystem instance;
-    instance.Attach();
-    return instance;
-}
+UISystem& UISystem::Get() { return World::Current().Service<UISystem>(); }
 
-void UISystem::Attach() {
-    World* w = World::TryCurrent();
-    const uint64_t serial = w ? w->serial() : 0;
-    if (serial == worldSerial_) return;
-    // A new world (or none): the canvases and pointers of the old one are gone with it.
-    canvases_.clear();
-    layers_.clear();
+UISystem::UISystem() {
     canvases_.reserve(64);
     layers_.reserve(64);
-    pointers_ = {};
-    worldSerial_ = serial;
-    if (w) w->AddSystem(this);
 }
 
 void UISystem::Register(Canvas* c) {

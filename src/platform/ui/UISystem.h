@@ -1,6 +1,6 @@
 #pragma once
-// Routes pointers to UI widgets and draws the canvases. One per world,
-// attached on first use.
+// Routes pointers to UI widgets and draws the canvases: a service of the
+// world (World::Service).
 //
 // Pointers are injected by the input layer (and tests) in screen pixels,
 // origin bottom-left, y up, each with its own id so several fingers work at
@@ -33,6 +33,7 @@ public:
     static constexpr int kMaxPointers = 16;
 
     static UISystem& Get();
+    UISystem();
 
     // A mouse pointer stays known (for hover) after it is released; a finger
     // is forgotten on PointerUp.
@@ -97,7 +98,6 @@ private:
         UIRect rect;
     };
 
-    void Attach();
     void Register(Canvas* c);
     void Unregister(Canvas* c);
     void SortLayers();
@@ -124,7 +124,6 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<Layer> layers_;
     std::array<Pointer, kMaxPointers> pointers_{};
-    uint64_t worldSerial_ = 0;
     bool drawing_ = false;
 };
 

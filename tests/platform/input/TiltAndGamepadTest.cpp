@@ -60,8 +60,6 @@ protected:
     void TearDown() override {
         if (device >= 0) SDL_JoystickDetachVirtual(device);
         Pump();
-        in().gamepadConnected.DisconnectAll();
-        in().gamepadDisconnected.DisconnectAll();
         if (inited) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     }
     bool Plug() {
