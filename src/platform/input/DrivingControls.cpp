@@ -19,7 +19,7 @@ TARMAQ_REGISTER_ASSET(platform::ControlTuning);
 
 DrivingControls& DrivingControls::Get() { return World::Current().Service<DrivingControls>(); }
 
-DrivingControls::DrivingControls() {
+DrivingControls::DrivingControls() : System(kOrder) {
     Input::Get();  // the devices the controls read
     buttons_.reserve(4);
     wheels_.reserve(4);

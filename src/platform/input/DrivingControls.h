@@ -34,6 +34,9 @@ public:
     // The current world's controls: one of its services (a new world starts
     // from the defaults).
     static DrivingControls& Get();
+
+    // At the input step, once Input has applied this frame's events.
+    static constexpr int kOrder = -10;
     DrivingControls();
 
     // This frame's input (the override while one is set).
