@@ -18,8 +18,9 @@ struct GameOutput {
     bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
 };
 
-GameOutput Tarmaq(const std::string& args) {
-    const std::string data = (platform::Paths::DataDir() / "game").string();
+// Runs the game on the data folder `dataName`, which persists between runs.
+GameOutput Tarmaq(const std::string& args, const std::string& dataName = "game") {
+    const std::string data = (platform::Paths::DataDir() / dataName).string();
     const std::string cmd = "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " --data-dir '" + data + "' " + args + " 2>&1";
     GameOutput r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -58,6 +59,23 @@ TEST(GameRun, TheBootAsksTheAdsManagerForTheAppOpenAd) {
     const GameOutput r = Tarmaq("--headless --seed 3 --seconds 12");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(r.Has("Showing app open ad.") || r.Has("App open ad is not ready yet.")) << r.output;
+}
+
+// With stand-ins that wait for a player the consent form stays up until it
+// is pressed. The bot's click goes through the same queue as a person's and
+// reaches the button at the frame's input step: a click routed outside a
+// frame would be an error line.
+TEST(GameRun, TheAutopilotClicksThroughTheConsentFormInsideTheFrame) {
+    const GameOutput r = Tarmaq("--headless --autopilot --seed 3 --seconds 20 --service headless=false", "first-start");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t pressed = r.output.find("Autopilot: pressing \"Consent\"");
+    const size_t handled = r.output.find("Consent form: the player chose \"Consent\"");
+    ASSERT_NE(pressed, std::string::npos) << r.output;
+    ASSERT_NE(handled, std::string::npos) << r.output;
+    EXPECT_LT(pressed, handled);
+    EXPECT_TRUE(r.Has("CMP: START 03 : True")) << "the game heard the answer\n" << r.output;
+    EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
+    for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
 }
 
 TEST(GameRun, UnknownOptionIsAClearError) {
