@@ -59,17 +59,6 @@ void Input::QueuePointer(int64_t id, PointerPhase phase, Vec2 screen) {
     QueueEvent(e);
 }
 
-void Input::QueueScroll(Vec2 screen, Vec2 notches) {
-    QueuePointer(kMouseTouchId, PointerPhase::Move, screen);
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.preciseX = notches.x;
-    e.wheel.preciseY = notches.y;
-    e.wheel.x = static_cast<Sint32>(notches.x);
-    e.wheel.y = static_cast<Sint32>(notches.y);
-    QueueEvent(e);
-}
-
 void Input::OnInput() {
     ForgetEdges();
     applying_.swap(queue_);

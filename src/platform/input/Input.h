@@ -54,8 +54,6 @@ public:
     // the left mouse button) goes down, moves or lifts at a screen point: a
     // scripted press takes the same way as a person's.
     void QueuePointer(int64_t id, PointerPhase phase, Vec2 screen);
-    // The mouse moved to `screen` and its wheel turned; y > 0 is away from the user.
-    void QueueScroll(Vec2 screen, Vec2 notches);
 
     // Keyboard, by physical key.
     bool GetKey(SDL_Scancode k) const { return Valid(k) && keys_[k].held; }

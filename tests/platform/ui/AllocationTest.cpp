@@ -2,6 +2,7 @@
 // frame and fingers press, drag and release: after warm-up, none.
 #include <gtest/gtest.h>
 
+#include "UITestScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -25,7 +26,7 @@ TEST(UIAllocation, SteadyFramesWithPointersAllocateNothing) {
         in.QueuePointer(2, PointerPhase::Down, track.center());
         in.QueuePointer(2, PointerPhase::Move, track.center() + Vec2(float(i % 50), 0.f));
         in.QueuePointer(Input::kMouseTouchId, PointerPhase::Move, drive + Vec2(float(i % 7), 0.f));
-        in.QueueScroll(drive, {0.f, 1.f});
+        test::QueueScroll(drive, {0.f, 1.f});
         in.QueuePointer(2, PointerPhase::Up, track.center());
         in.QueuePointer(1, PointerPhase::Up, drive);
         world.Frame(1.f / 60.f);

@@ -22,6 +22,16 @@
 
 namespace platform::test {
 
+// The mouse moved to `screen` and its wheel turned; y > 0 is away from the user.
+inline void QueueScroll(Vec2 screen, Vec2 notches) {
+    Input::Get().QueuePointer(UISystem::kMousePointer, PointerPhase::Move, screen);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseX = notches.x;
+    e.wheel.preciseY = notches.y;
+    Input::Get().QueueEvent(e);
+}
+
 class UITest : public ::testing::Test {
 protected:
     void SetUp() override { Screen::Set(1920, 1080); }
@@ -66,7 +76,7 @@ protected:
         world_.Step(1);
     }
     void Scroll(Vec2 screen, Vec2 notches) {
-        Input::Get().QueueScroll(screen, notches);
+        QueueScroll(screen, notches);
         world_.Step(1);
     }
     // Runs `fn` from a behaviour's Update in the next frame, as game code would.
