@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UITestScene.h"
@@ -190,6 +191,19 @@ TEST_F(Routing, AClickRunsInsideTheFrameAtItsInputStep) {
     EXPECT_EQ(journal, (std::vector<std::string>{"click", "input step", "update"}));
     EXPECT_EQ(clickFrame, Time::frameCount());
     world_.RemoveSystem(&mark);
+}
+
+TEST_F(Routing, ATapQueuedWhileRoutingWaitsForTheNextFrame) {
+    bool again = true;
+    highButton_->onClick.Connect([&] {
+        if (!std::exchange(again, false)) return;
+        Input::Get().QueuePointer(2, PointerPhase::Down, At({0, 0}));
+        Input::Get().QueuePointer(2, PointerPhase::Up, At({0, 0}));
+    });
+    TapCentre();
+    EXPECT_EQ(highClicks_, 1);
+    world_.Step(1);
+    EXPECT_EQ(highClicks_, 2);
 }
 
 TEST_F(Routing, APointerRoutedOutsideAFrameIsAnErrorAndIsDropped) {
