@@ -118,6 +118,9 @@ int App::Run() {
     }
     if (headless) Screen::Set(o.width, o.height);
     Input& input = Input::Get();
+    // Window focus stands in for the phone's app going to the background and
+    // back; it reaches the game at the input step, like every other event.
+    input.focusChanged.Connect([](bool focused) { AppLifecycle::SetPaused(!focused); });
     DrivingControls::Get();
     // Whatever drives the controls (keys, pad, touch, the autopilot) drives the player's car.
     VehicleManager::Get().SetPlayerInput([] { return VehicleInput::From(DrivingControls::Get().Current()); });
@@ -152,11 +155,8 @@ int App::Run() {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) quit = true;
-                window.HandleEvent(e);
-                input.HandleEvent(e);
-                // Window focus stands in for the phone's app going to the background and back.
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppLifecycle::SetPaused(true);
-                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppLifecycle::SetPaused(false);
+                window.HandleEvent(e);  // size and full screen at once; the game sees the rest in the frame
+                input.QueueEvent(e);
             }
             if (window.closeRequested()) quit = true;
         }

@@ -7,7 +7,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/DrivingControls.h"
+#include "platform/input/Input.h"
+#include "platform/sdk/ServiceOverlay.h"
+#include "platform/sdk/ServiceSettings.h"
 #include "platform/traffic/TrafficNetwork.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
 
@@ -17,8 +21,29 @@ namespace app {
 
 void Autopilot::OnDisable() { DrivingControls::Get().ClearOverride(); }
 
+bool Autopilot::AnswerDialog() {
+    const ServiceOverlay* overlay = ServiceOverlay::Current();
+    if (ServiceSettings::Current().headless || !overlay || !overlay->consentForm()->activeInHierarchy()) return false;
+    // The game is paused under the form; a click lands a frame after it is
+    // queued, so give it a moment before clicking again.
+    pressedAgo_ += Time::unscaledDeltaTime();
+    if (pressedAgo_ < 0.5f) return true;
+    pressedAgo_ = 0.f;
+    const OverlayButton* button = overlay->acceptButton();
+    const Vec2 at = RectTransform::Of(button->gameObject())->screenRect().center();
+    Log::Info("Autopilot: pressing \"{}\" at ({:.0f}, {:.0f})", button->gameObject().name(), at.x, at.y);
+    Input& input = Input::Get();
+    input.QueuePointer(Input::kMouseTouchId, PointerPhase::Down, at);
+    input.QueuePointer(Input::kMouseTouchId, PointerPhase::Up, at);
+    return true;
+}
+
 void Autopilot::Update() {
     DrivingInput in;
+    if (AnswerDialog()) {
+        DrivingControls::Get().Override(in);
+        return;
+    }
     VehicleController* car = VehicleManager::Get().playerVehicle();
     auto net = TrafficNetwork::Current();
     if (!car || !net) {

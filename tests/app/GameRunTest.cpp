@@ -38,8 +38,10 @@ std::string DataDirOption(const std::string& name) {
     return "--data-dir '" + (platform::Paths::DataDir() / name).string() + "'";
 }
 
-// The game with a data directory of its own, named first.
-GameOutput Tarmaq(const std::string& args) { return RunGame(DataDirOption("game") + " " + args); }
+// The game on the data folder `dataName` (it persists between runs), named first.
+GameOutput Tarmaq(const std::string& args, const std::string& dataName = "game") {
+    return RunGame(DataDirOption(dataName) + " " + args);
+}
 
 // Lines logged at error level by design: the consent step's, while no
 // consent string is stored yet or when it reads one; the ads manager's when
@@ -65,6 +67,23 @@ TEST(GameRun, TheBootAsksTheAdsManagerForTheAppOpenAd) {
     const GameOutput r = Tarmaq("--headless --seed 3 --seconds 12");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(r.Has("Showing app open ad.") || r.Has("App open ad is not ready yet.")) << r.output;
+}
+
+// With stand-ins that wait for a player the consent form stays up until it
+// is pressed. The bot's click goes through the same queue as a person's and
+// reaches the button at the frame's input step: a click routed outside a
+// frame would be an error line.
+TEST(GameRun, TheAutopilotClicksThroughTheConsentFormInsideTheFrame) {
+    const GameOutput r = Tarmaq("--headless --autopilot --seed 3 --seconds 20 --service headless=false", "first-start");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t pressed = r.output.find("Autopilot: pressing \"Consent\"");
+    const size_t handled = r.output.find("Consent form: the player chose \"Consent\"");
+    ASSERT_NE(pressed, std::string::npos) << r.output;
+    ASSERT_NE(handled, std::string::npos) << r.output;
+    EXPECT_LT(pressed, handled);
+    EXPECT_TRUE(r.Has("CMP: START 03 : True")) << "the game heard the answer\n" << r.output;
+    EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
+    for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
 }
 
 TEST(GameRun, UnknownOptionIsAClearError) {

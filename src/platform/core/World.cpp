@@ -95,7 +95,10 @@ void World::GetScenes(std::vector<Scene*>& out) const {
 }
 
 void World::AddSystem(System* s) {
-    if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+    if (std::find(systems_.begin(), systems_.end(), s) != systems_.end()) return;
+    const auto at = std::upper_bound(systems_.begin(), systems_.end(), s->order(),
+                                     [](int order, const System* other) { return order < other->order(); });
+    systems_.insert(at, s);
 }
 
 void World::RemoveSystem(System* s) { std::erase(systems_, s); }

@@ -31,8 +31,6 @@ public:
 
     static World& Current();
     static World* TryCurrent() { return current_; }
-    // TEMPORARY while the singletons move into the service table.
-    uint64_t serial() const { return serial_; }
 
     // The world's engine service of type T (physics, UI, tweens, audio, ...):
     // made on first use, destroyed with the world after every object is gone,
@@ -132,8 +130,6 @@ private:
     void DestroyServices();
 
     static inline World* current_ = nullptr;
-    static inline uint64_t lastSerial_ = 0;
-    uint64_t serial_ = ++lastSerial_;
     std::vector<ServiceSlot> services_;
     std::vector<size_t> serviceOrder_;  // ids, oldest first
     std::unique_ptr<Scene> persistent_;

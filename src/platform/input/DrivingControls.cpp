@@ -17,32 +17,10 @@ namespace platform {
 
 TARMAQ_REGISTER_ASSET(platform::ControlTuning);
 
-DrivingControls& DrivingControls::Get() {
-    static DrivingControls instance;
-    instance.Attach();
-    return instance;
-}
+DrivingControls& DrivingControls::Get() { return World::Current().Service<DrivingControls>(); }
 
-void DrivingControls::Attach() {
-    World* w = World::TryCurrent();
-    if (!w || w->serial() == worldSerial_) return;
-    worldSerial_ = w->serial();
-    ResetState();
-    Input::Get();  // its edges must be cleared every frame we read them
-    w->AddSystem(this);
-}
-
-void DrivingControls::ResetState() {
-    scheme_ = ControlScheme::Buttons;
-    sensitivity_ = 1.f;
-    tuning_ = ControlTuning{};
-    tilt_.Reset();
-    current_ = override_ = DrivingInput{};
-    overridden_ = false;
-    digitalSteer_ = 0.f;
-    claimCount_ = 0;
-    buttons_.clear();
-    wheels_.clear();
+DrivingControls::DrivingControls() : System(kOrder) {
+    Input::Get();  // the devices the controls read
     buttons_.reserve(4);
     wheels_.reserve(4);
 }

@@ -31,9 +31,13 @@ enum class ControlScheme { Buttons = 0, SteeringWheel = 1, Tilt = 2 };
 
 class DrivingControls : public System {
 public:
-    // The one set of controls; attaches itself to the current world (a new
-    // world starts from the defaults).
+    // The current world's controls: one of its services (a new world starts
+    // from the defaults).
     static DrivingControls& Get();
+
+    // At the input step, once Input has applied this frame's events.
+    static constexpr int kOrder = -10;
+    DrivingControls();
 
     // This frame's input (the override while one is set).
     const DrivingInput& Current() const { return current_; }
@@ -81,8 +85,6 @@ private:
         bool free;
     };
     void UpdateClaims();
-    void Attach();
-    void ResetState();
     float RampDigital(float current, float target, float dt) const;
 
     ControlScheme scheme_ = ControlScheme::Buttons;
@@ -98,7 +100,6 @@ private:
     std::array<Claim, kMaxFingers> claims_{}, nextClaims_{};
     int claimCount_ = 0;
     std::vector<TouchSteeringWheel*> wheels_;
-    uint64_t worldSerial_ = 0;
 };
 
 }  // namespace platform

@@ -10,25 +10,60 @@
 
 namespace platform {
 
-Input& Input::Get() {
-    static Input instance;
-    instance.Attach();
-    return instance;
+Input& Input::Get() { return World::Current().Service<Input>(); }
+
+Input::Input() : System(kOrder) {
+    // The UI lays its canvases out before the pointers reach them.
+    UISystem::Get();
+    queue_.reserve(256);
+    applying_.reserve(256);
 }
 
-void Input::Attach() {
-    World* w = World::TryCurrent();
-    if (!w || w->serial() == worldSerial_) return;
-    worldSerial_ = w->serial();
-    // A new world starts with nothing held (its UI never saw the old pointers).
-    const bool forward = forwardToUI;
-    forwardToUI = false;
-    ReleaseAll();
-    OnEndOfFrame();
-    forwardToUI = forward;
-    hasAccelerometer_ = accelerometer_ != nullptr;
-    acceleration_ = Vec3(0.f);
-    w->AddSystem(this);
+Input::~Input() {
+    // SDL closed them already if their subsystem is gone.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        for (Pad& p : pads_)
+            if (p.controller) SDL_GameControllerClose(p.controller);
+    if (accelerometer_ && SDL_WasInit(SDL_INIT_SENSOR)) SDL_SensorClose(accelerometer_);
+}
+
+void Input::QueueEvent(const SDL_Event& e) { queue_.push_back(e); }
+
+void Input::QueuePointer(int64_t id, PointerPhase phase, Vec2 screen) {
+    SDL_Event e{};
+    if (id == kMouseTouchId) {
+        // Window points from the top left, as the mouse reports them.
+        const float s = Screen::dpiScale() > 0.f ? Screen::dpiScale() : 1.f;
+        const auto x = static_cast<Sint32>(std::lround(screen.x / s));
+        const auto y = static_cast<Sint32>(std::lround((static_cast<float>(Screen::height()) - screen.y) / s));
+        if (phase == PointerPhase::Move) {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.type = phase == PointerPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = phase == PointerPhase::Down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+    } else {
+        // Fingers in 0..1 of the screen from the top left.
+        e.type = phase == PointerPhase::Down ? SDL_FINGERDOWN : phase == PointerPhase::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
+        e.tfinger.fingerId = static_cast<SDL_FingerID>(id);
+        e.tfinger.x = screen.x / static_cast<float>(Screen::width());
+        e.tfinger.y = 1.f - screen.y / static_cast<float>(Screen::height());
+        e.tfinger.pressure = phase == PointerPhase::Up ? 0.f : 1.f;
+    }
+    QueueEvent(e);
+}
+
+void Input::OnInput() {
+    ForgetEdges();
+    applying_.swap(queue_);
+    for (const SDL_Event& e : applying_) Apply(e);
+    applying_.clear();
 }
 
 void Input::Press(Edge& e, bool pressed) {
@@ -39,7 +74,7 @@ void Input::Press(Edge& e, bool pressed) {
 
 static_assert(Input::kMouseTouchId == UISystem::kMousePointer);
 
-Vec2 Input::WindowToScreen(float x, float y) const {
+Vec2 Input::WindowToScreen(float x, float y) {
     // Mouse events come in window points from the top left; the screen is
     // measured in drawable pixels from the bottom left.
     const float s = Screen::dpiScale() > 0.f ? Screen::dpiScale() : 1.f;
@@ -47,7 +82,7 @@ Vec2 Input::WindowToScreen(float x, float y) const {
 }
 
 void Input::ForwardPointer(Uint32 type, int64_t id, Vec2 p) const {
-    if (!forwardToUI || !World::TryCurrent()) return;
+    if (!forwardToUI) return;
     if (type == SDL_FINGERDOWN || type == SDL_MOUSEBUTTONDOWN)
         UISystem::PointerDown(id, p);
     else if (type == SDL_FINGERUP || type == SDL_MOUSEBUTTONUP)
@@ -56,8 +91,7 @@ void Input::ForwardPointer(Uint32 type, int64_t id, Vec2 p) const {
         UISystem::PointerMove(id, p);
 }
 
-void Input::HandleEvent(const SDL_Event& e) {
-    Attach();
+void Input::Apply(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -83,7 +117,7 @@ void Input::HandleEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEWHEEL:
         wheel_ += e.wheel.preciseY;
-        if (forwardToUI && World::TryCurrent()) UISystem::Scroll(mouse_, {e.wheel.preciseX, e.wheel.preciseY});
+        if (forwardToUI) UISystem::Scroll(mouse_, {e.wheel.preciseX, e.wheel.preciseY});
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -125,7 +159,12 @@ void Input::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         // Keys released while another window had focus never reach us.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            ReleaseAll();
+            focusChanged(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            focusChanged(true);
+        }
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         ReleaseAll();
@@ -260,7 +299,6 @@ void Input::OnSensor(const SDL_SensorEvent& e) {
 }
 
 void Input::OpenDevices() {
-    Attach();
     for (Uint32 sub : {SDL_INIT_GAMECONTROLLER, SDL_INIT_SENSOR})
         if (!SDL_WasInit(sub) && SDL_InitSubSystem(sub) != 0) Log::Info("No {}: {}", sub == SDL_INIT_SENSOR ? "sensors" : "game controllers", SDL_GetError());
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
@@ -276,7 +314,7 @@ void Input::ReleaseAll() {
     for (Edge& b : mouseButtons_) Press(b, false);
     for (int i = 0; i < touchCount_; ++i) {
         Touch& t = touches_[static_cast<size_t>(i)];
-        if (!t.ended && forwardToUI && World::TryCurrent()) UISystem::PointerCancel(t.id);
+        if (!t.ended && forwardToUI) UISystem::PointerCancel(t.id);
         t.ended = true;
     }
     for (Pad& p : pads_) {
@@ -285,7 +323,7 @@ void Input::ReleaseAll() {
     }
 }
 
-void Input::OnEndOfFrame() {
+void Input::ForgetEdges() {
     for (Edge& k : keys_) k.down = k.up = false;
     for (Edge& b : mouseButtons_) b.down = b.up = false;
     for (Pad& p : pads_)

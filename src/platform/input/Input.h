@@ -1,9 +1,11 @@
 #pragma once
 // Keyboard, mouse, touch, game controllers and the accelerometer, as state
-// that the frame can query. The window (or a test) hands every SDL event to
-// HandleEvent() before the frame runs; "down" and "up" edges and finished
-// touches are forgotten at the end of each frame. Fingers and the mouse are
-// passed on to the UI as pointers at once.
+// that the frame can query. The window (or a scripted player, or a test)
+// queues every SDL event with QueueEvent(); nothing happens then. At the
+// input step of the next frame the queue is applied in the order it came:
+// the state changes and fingers and the mouse go on to the UI as pointers,
+// so every press and click handler runs inside the frame. "Down" and "up"
+// edges and finished touches last until the next input step.
 //
 // Positions are screen pixels with the origin at the bottom left, y up, as
 // the UI has them (Screen::width() x Screen::height()).
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Signal.h"
@@ -18,12 +21,14 @@
 
 namespace platform {
 
+enum class PointerPhase { Down, Move, Up };
+
 struct Touch {
     int64_t id = 0;  // the mouse stand-in uses kMouseTouchId
     Vec2 position{0.f};
     Vec2 startPosition{0.f};
-    bool began = false;  // went down this frame
-    bool ended = false;  // lifted this frame (still listed until the frame ends)
+    bool began = false;  // went down at this frame's input step
+    bool ended = false;  // lifted at this frame's input step (listed until the next one)
 };
 
 class Input : public System {
@@ -32,10 +37,23 @@ public:
     static constexpr int kMaxTouches = 10;
     static constexpr int kMaxGamepads = 4;
 
-    // The one input state; attaches itself to the current world.
+    // The current world's input: one of its services.
     static Input& Get();
 
-    void HandleEvent(const SDL_Event& e);
+    // At the input step: after the UI's layout, so pointers hit what is on
+    // screen, and before the driving controls read the devices.
+    static constexpr int kOrder = -20;
+    Input();
+    ~Input() override;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Kept for the next input step.
+    void QueueEvent(const SDL_Event& e);
+    // Queues what the window reports when a finger (or, for kMouseTouchId,
+    // the left mouse button) goes down, moves or lifts at a screen point: a
+    // scripted press takes the same way as a person's.
+    void QueuePointer(int64_t id, PointerPhase phase, Vec2 screen);
 
     // Keyboard, by physical key.
     bool GetKey(SDL_Scancode k) const { return Valid(k) && keys_[k].held; }
@@ -66,6 +84,8 @@ public:
     bool GetGamepadButtonDown(SDL_GameControllerButton b) const;
     Signal<int> gamepadConnected;     // joystick instance id
     Signal<int> gamepadDisconnected;  // joystick instance id
+    // The window gained (true) or lost focus, raised at the input step.
+    Signal<bool> focusChanged;
 
     // The accelerometer in the device's own axes (m/s^2; about +9.8 along
     // the axis that points up), when the device has one.
@@ -76,10 +96,7 @@ public:
     // and the accelerometer already present; the app calls it once when it
     // has a window, hot-plug events do the rest.
     void OpenDevices();
-    // Forgets every held key, button and touch (focus lost, tests).
-    void ReleaseAll();
-
-    void OnEndOfFrame() override;
+    void OnInput() override;
 
 private:
     struct Edge {
@@ -94,8 +111,12 @@ private:
     static bool Valid(SDL_Scancode k) { return k > SDL_SCANCODE_UNKNOWN && k < SDL_NUM_SCANCODES; }
     static bool ValidButton(int b) { return b > 0 && b < kMouseButtons; }
     static void Press(Edge& e, bool pressed);
-    void Attach();
-    Vec2 WindowToScreen(float x, float y) const;
+    void Apply(const SDL_Event& e);
+    // Edges and lifted touches of the last input step are over.
+    void ForgetEdges();
+    // Forgets every held key, button and touch (focus lost, app in the background).
+    void ReleaseAll();
+    static Vec2 WindowToScreen(float x, float y);
     void ForwardPointer(Uint32 type, int64_t id, Vec2 p) const;
     void TouchDown(int64_t id, Vec2 p);
     void TouchMove(int64_t id, Vec2 p);
@@ -117,7 +138,9 @@ private:
     SDL_Sensor* accelerometer_ = nullptr;
     bool hasAccelerometer_ = false;
     Vec3 acceleration_{0.f};
-    uint64_t worldSerial_ = 0;
+    // Filled between frames, swapped out and applied at the input step, so
+    // events queued while applying wait for the next one. Both keep their room.
+    std::vector<SDL_Event> queue_, applying_;
 };
 
 }  // namespace platform

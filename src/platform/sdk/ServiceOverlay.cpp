@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/sdk/Services.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -166,12 +167,18 @@ void ServiceOverlay::Build() {
     yes->GetComponent<RectTransform>()->SetPivot({0.5f, 0.f});
     Paint(yes, {0.13f, 0.42f, 0.86f, 1.f});
     Text(yes, "Label", "Consent", 40.f, kWhite, true);
-    accept_ = Press(yes, [] { Services::Get().localConsent().Answer(ConsentChoice::Accept); });
+    accept_ = Press(yes, [] {
+        Log::Info("Consent form: the player chose \"Consent\"");
+        Services::Get().localConsent().Answer(ConsentChoice::Accept);
+    });
     GameObject* no = Rect("DoNotConsent", dialog, {0.5f, 0.f}, {-260.f, 60.f}, {460.f, 110.f});
     no->GetComponent<RectTransform>()->SetPivot({0.5f, 0.f});
     Paint(no, {0.86f, 0.87f, 0.9f, 1.f});
     Text(no, "Label", "Do not consent", 40.f, kInk, true);
-    reject_ = Press(no, [] { Services::Get().localConsent().Answer(ConsentChoice::Reject); });
+    reject_ = Press(no, [] {
+        Log::Info("Consent form: the player chose \"Do not consent\"");
+        Services::Get().localConsent().Answer(ConsentChoice::Reject);
+    });
 
     banner_->SetActive(false);
     fullScreen_->SetActive(false);

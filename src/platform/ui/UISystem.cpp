@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/render/Draw2D.h"
@@ -55,24 +56,17 @@ bool SkipNested(const RectTransform::Parts& parts, bool layerRoot) {
 }
 }  // namespace
 
-UISystem& UISystem::Get() {
-    static UISystem instance;
-    instance.Attach();
-    return instance;
-}
+UISystem& UISystem::Get() { return World::Current().Service<UISystem>(); }
 
-void UISystem::Attach() {
-    World* w = World::TryCurrent();
-    const uint64_t serial = w ? w->serial() : 0;
-    if (serial == worldSerial_) return;
-    // A new world (or none): the canvases and pointers of the old one are gone with it.
-    canvases_.clear();
-    layers_.clear();
+UISystem::UISystem() : System(kOrder) {
     canvases_.reserve(64);
     layers_.reserve(64);
-    pointers_ = {};
-    worldSerial_ = serial;
-    if (w) w->AddSystem(this);
+}
+
+bool UISystem::CanRoute(const char* what) {
+    if (World::Current().inFrame()) return true;
+    Log::Error("UI pointer {} outside a frame: dropped (queue it through Input)", what);
+    return false;
 }
 
 void UISystem::Register(Canvas* c) {
@@ -168,6 +162,7 @@ void UISystem::UpdateHover(Pointer& p, Graphic* hit) {
 float UISystem::dragThreshold() { return 10.f * std::max(1.f, Screen::dpiScale()); }
 
 void UISystem::PointerDown(int64_t id, const Vec2& screen) {
+    if (!CanRoute("down")) return;
     UISystem& s = Get();
     Pointer* p = s.FindPointer(id);
     if (p && p->down) {
@@ -195,6 +190,7 @@ void UISystem::PointerDown(int64_t id, const Vec2& screen) {
 }
 
 void UISystem::PointerMove(int64_t id, const Vec2& screen) {
+    if (!CanRoute("move")) return;
     UISystem& s = Get();
     Pointer* p = s.FindPointer(id);
     if (!p) {
@@ -227,6 +223,7 @@ void UISystem::PointerMove(int64_t id, const Vec2& screen) {
 }
 
 void UISystem::PointerUp(int64_t id, const Vec2& screen) {
+    if (!CanRoute("up")) return;
     UISystem& s = Get();
     Pointer* p = s.FindPointer(id);
     if (!p) return;
@@ -261,6 +258,7 @@ void UISystem::PointerUp(int64_t id, const Vec2& screen) {
 }
 
 void UISystem::PointerCancel(int64_t id) {
+    if (!CanRoute("cancel")) return;
     UISystem& s = Get();
     Pointer* p = s.FindPointer(id);
     if (!p) return;
@@ -275,6 +273,7 @@ void UISystem::PointerCancel(int64_t id) {
 }
 
 void UISystem::Scroll(const Vec2& screen, const Vec2& notches) {
+    if (!CanRoute("scroll")) return;
     UISystem& s = Get();
     const HandlerRef h = s.FindHandler(s.Raycast(screen), PointerHandler::kScroll);
     if (!Accepts(h)) return;

@@ -1,14 +1,16 @@
 #pragma once
-// Routes pointers to UI widgets and draws the canvases. One per world,
-// attached on first use.
+// Routes pointers to UI widgets and draws the canvases: a service of the
+// world (World::Service).
 //
-// Pointers are injected by the input layer (and tests) in screen pixels,
+// Pointers come from Input at the frame's input step, in screen pixels,
 // origin bottom-left, y up, each with its own id so several fingers work at
 // once. An event goes to the topmost raycast target under the pointer: the
 // highest canvas in sorting order, then the last sibling, children over their
 // parent. Canvas groups that do not block raycasts are seen through; a
 // non-interactable group or widget still stops the pointer but does not
-// respond. The routing happens at once, inside the call.
+// respond. The routing happens at once, inside the call; a pointer routed
+// with no frame running is an error and is dropped, as its handlers would
+// run outside the frame (queue it through Input instead).
 //
 // The canvases are drawn in the renderer's overlay pass, lowest sorting order
 // first.
@@ -33,6 +35,10 @@ public:
     static constexpr int kMaxPointers = 16;
 
     static UISystem& Get();
+
+    // First at the input step: the layout is settled before pointers arrive.
+    static constexpr int kOrder = -30;
+    UISystem();
 
     // A mouse pointer stays known (for hover) after it is released; a finger
     // is forgotten on PointerUp.
@@ -97,7 +103,8 @@ private:
         UIRect rect;
     };
 
-    void Attach();
+    // False (and an error logged) when no frame is running.
+    static bool CanRoute(const char* what);
     void Register(Canvas* c);
     void Unregister(Canvas* c);
     void SortLayers();
@@ -124,7 +131,6 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<Layer> layers_;
     std::array<Pointer, kMaxPointers> pointers_{};
-    uint64_t worldSerial_ = 0;
     bool drawing_ = false;
 };
 

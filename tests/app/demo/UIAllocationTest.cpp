@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/demo/UIDemo.h"
+#include "platform/ui/UITestScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UISystem.h"
 #include "support/AllocationCounter.h"
@@ -18,14 +20,15 @@ TEST(UIAllocation, SteadyFramesWithPointersAllocateNothing) {
     Slider* music = hud->transform().Find("Music/Track")->gameObject().GetComponent<Slider>();
     const Vec2 drive = hud->transform().Find("Drive")->gameObject().GetComponent<RectTransform>()->screenRect().center();
     const UIRect track = music->GetComponent<RectTransform>()->screenRect();
+    Input& in = Input::Get();
     auto frame = [&](int i) {
-        UISystem::PointerDown(1, drive);
-        UISystem::PointerDown(2, track.center());
-        UISystem::PointerMove(2, track.center() + Vec2(float(i % 50), 0.f));
-        UISystem::PointerMove(UISystem::kMousePointer, drive + Vec2(float(i % 7), 0.f));
-        UISystem::Scroll(drive, {0.f, 1.f});
-        UISystem::PointerUp(2, track.center());
-        UISystem::PointerUp(1, drive);
+        in.QueuePointer(1, PointerPhase::Down, drive);
+        in.QueuePointer(2, PointerPhase::Down, track.center());
+        in.QueuePointer(2, PointerPhase::Move, track.center() + Vec2(float(i % 50), 0.f));
+        in.QueuePointer(Input::kMouseTouchId, PointerPhase::Move, drive + Vec2(float(i % 7), 0.f));
+        test::QueueScroll(drive, {0.f, 1.f});
+        in.QueuePointer(2, PointerPhase::Up, track.center());
+        in.QueuePointer(1, PointerPhase::Up, drive);
         world.Frame(1.f / 60.f);
         UISystem::Draw();
     };

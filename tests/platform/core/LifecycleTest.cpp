@@ -83,6 +83,32 @@ TEST(FrameOrder, MatchesTheDocument) {
     EXPECT_EQ(j.lines, expected);
 }
 
+namespace {
+class OrderedProbe : public System {
+public:
+    OrderedProbe(Journal& j, std::string name, int order) : System(order), j_(j), name_(std::move(name)) {}
+    void OnInput() override { j_.Add(name_, "OnInput"); }
+    void OnEndOfFrame() override { j_.Add(name_, "OnEndOfFrame"); }
+
+private:
+    Journal& j_;
+    std::string name_;
+};
+}  // namespace
+
+TEST(FrameOrder, SystemsRunLowestOrderFirstThenInTheOrderTheyCame) {
+    Journal j;
+    World world;
+    OrderedProbe late(j, "late", 0), input(j, "input", -20), later(j, "later", 0), ui(j, "ui", -30);
+    System* const all[] = {&late, &input, &later, &ui};
+    for (System* s : all) world.AddSystem(s);
+    world.Frame(Time::fixedDeltaTime());
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"ui.OnInput", "input.OnInput", "late.OnInput", "later.OnInput",
+                                                 "ui.OnEndOfFrame", "input.OnEndOfFrame", "late.OnEndOfFrame",
+                                                 "later.OnEndOfFrame"}));
+    for (System* s : all) world.RemoveSystem(s);
+}
+
 TEST(Lifecycle, ParentsFirstOnEnableAndDisable) {
     Journal j;  // outlives the world: probes write to it while it shuts down
     World world;

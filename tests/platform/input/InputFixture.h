@@ -1,7 +1,8 @@
 #pragma once
-// A world, a known screen size and helpers that feed SDL events to Input the
-// way the window does before each frame. Points are screen pixels from the
-// bottom left, y up; the helpers turn them into SDL's top-left coordinates.
+// A world, a known screen size and helpers that queue SDL events to Input the
+// way the window does; the next frame applies them. Points are screen pixels
+// from the bottom left, y up; the helpers turn them into SDL's top-left
+// coordinates.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -25,7 +26,7 @@ protected:
 
     void SetUp() override {
         Screen::Set(static_cast<int>(kW), static_cast<int>(kH));
-        controls();  // attached before the first frame, as the car does it
+        controls();  // made before the first frame, as the car does it
     }
 
     Input& in() { return Input::Get(); }
@@ -39,7 +40,7 @@ protected:
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.scancode = k;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        in().HandleEvent(e);
+        in().QueueEvent(e);
     }
     void Finger(Uint32 type, SDL_FingerID id, Vec2 px) {
         SDL_Event e{};
@@ -47,7 +48,7 @@ protected:
         e.tfinger.fingerId = id;
         e.tfinger.x = px.x / kW;
         e.tfinger.y = 1.f - px.y / kH;
-        in().HandleEvent(e);
+        in().QueueEvent(e);
     }
     void Mouse(Uint32 type, Vec2 px, Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event e{};
@@ -60,7 +61,7 @@ protected:
             e.button.x = static_cast<Sint32>(px.x);
             e.button.y = static_cast<Sint32>(kH - px.y);
         }
-        in().HandleEvent(e);
+        in().QueueEvent(e);
     }
     void FingerDown(SDL_FingerID id, Vec2 px) { Finger(SDL_FINGERDOWN, id, px); }
     void FingerMove(SDL_FingerID id, Vec2 px) { Finger(SDL_FINGERMOTION, id, px); }
@@ -72,7 +73,7 @@ protected:
         e.sensor.data[0] = a.x;
         e.sensor.data[1] = a.y;
         e.sensor.data[2] = a.z;
-        in().HandleEvent(e);
+        in().QueueEvent(e);
     }
     // Gravity as the accelerometer reads it with a landscape device rolled
     // `deg` degrees clockwise.

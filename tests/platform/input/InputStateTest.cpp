@@ -1,19 +1,26 @@
 // Raw device state: edges last one frame, touches follow their fingers, and
 // nothing stays held once its device lets go or the window loses focus.
+#include <utility>
+#include <vector>
+
 #include "InputFixture.h"
 
 namespace inputtest {
 
 TEST_F(InputTest, KeyEdgesLastOneFrameAndHoldStaysUntilReleased) {
     Key(SDL_SCANCODE_W, true);
+    EXPECT_FALSE(in().GetKey(SDL_SCANCODE_W)) << "queued until the input step";
+    Frame();
     EXPECT_TRUE(in().GetKeyDown(SDL_SCANCODE_W));
     EXPECT_TRUE(in().GetKey(SDL_SCANCODE_W));
     Frame();
     EXPECT_FALSE(in().GetKeyDown(SDL_SCANCODE_W));
     EXPECT_TRUE(in().GetKey(SDL_SCANCODE_W));
     Key(SDL_SCANCODE_W, true);  // auto-repeat is no new press
+    Frame();
     EXPECT_FALSE(in().GetKeyDown(SDL_SCANCODE_W));
     Key(SDL_SCANCODE_W, false);
+    Frame();
     EXPECT_TRUE(in().GetKeyUp(SDL_SCANCODE_W));
     EXPECT_FALSE(in().GetKey(SDL_SCANCODE_W));
     Frame();
@@ -23,24 +30,31 @@ TEST_F(InputTest, KeyEdgesLastOneFrameAndHoldStaysUntilReleased) {
 TEST_F(InputTest, TapWithinOneFrameStillCountsAsPressed) {
     Key(SDL_SCANCODE_ESCAPE, true);
     Key(SDL_SCANCODE_ESCAPE, false);
-    Frame();  // controls read during the frame, edges cleared at its end
+    Frame();  // both edges at one input step, read by the controls right after
     EXPECT_TRUE(now().pause);
     Frame();
     EXPECT_FALSE(now().pause);
 }
 
-TEST_F(InputTest, FocusLossReleasesHeldKeysAndTouches) {
+TEST_F(InputTest, FocusLossReleasesHeldKeysAndTouchesInsideTheFrame) {
+    std::vector<std::pair<bool, bool>> told;  // focused, in a frame
+    in().focusChanged.Connect([&told](bool focused) { told.emplace_back(focused, World::Current().inFrame()); });
     Key(SDL_SCANCODE_D, true);
     FingerDown(1, {100, 100});
     Frame();
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    in().HandleEvent(e);
+    in().QueueEvent(e);
+    Frame();
     EXPECT_FALSE(in().GetKey(SDL_SCANCODE_D));
     EXPECT_TRUE(in().GetKeyUp(SDL_SCANCODE_D));
     Frame();
     EXPECT_EQ(in().touchCount(), 0);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    in().QueueEvent(e);
+    Frame();
+    EXPECT_EQ(told, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}}));
 }
 
 TEST_F(InputTest, TouchesFollowFingersAndLeaveTheFrameAfterLifting) {
@@ -49,8 +63,9 @@ TEST_F(InputTest, TouchesFollowFingersAndLeaveTheFrameAfterLifting) {
     e.tfinger.fingerId = 7;
     e.tfinger.x = 0.25f;
     e.tfinger.y = 0.1f;  // SDL: near the top
-    in().HandleEvent(e);
+    in().QueueEvent(e);
     FingerDown(9, {900, 100});
+    Frame();
     ASSERT_EQ(in().touchCount(), 2);
     EXPECT_NEAR(in().FindTouch(7)->position.x, 250.f, 1e-3f);
     EXPECT_NEAR(in().FindTouch(7)->position.y, 450.f, 1e-3f);  // ours: y up
@@ -58,9 +73,10 @@ TEST_F(InputTest, TouchesFollowFingersAndLeaveTheFrameAfterLifting) {
     Frame();
     EXPECT_FALSE(in().FindTouch(7)->began);
     FingerMove(7, {300, 400});
+    FingerUp(9, {910, 110});
+    Frame();
     EXPECT_NEAR(glm::distance(in().FindTouch(7)->position, Vec2(300, 400)), 0.f, 1e-3f);
     EXPECT_NEAR(glm::distance(in().FindTouch(7)->startPosition, Vec2(250, 450)), 0.f, 1e-3f);
-    FingerUp(9, {910, 110});
     EXPECT_TRUE(in().FindTouch(9)->ended);  // still seen this frame
     Frame();
     EXPECT_EQ(in().touchCount(), 1);
@@ -69,18 +85,20 @@ TEST_F(InputTest, TouchesFollowFingersAndLeaveTheFrameAfterLifting) {
 
 TEST_F(InputTest, MouseStandsInForATouchButSyntheticMouseFromFingersDoesNot) {
     Mouse(SDL_MOUSEBUTTONDOWN, {300, 200});
+    Frame();
     ASSERT_NE(in().FindTouch(Input::kMouseTouchId), nullptr);
     EXPECT_NEAR(in().FindTouch(Input::kMouseTouchId)->position.y, 200.f, 1e-3f);
     EXPECT_TRUE(in().GetMouseButtonDown(SDL_BUTTON_LEFT));
     Mouse(SDL_MOUSEBUTTONUP, {300, 200});
-    Frame();
+    Frame(2);
     EXPECT_EQ(in().touchCount(), 0);
 
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.which = SDL_TOUCH_MOUSEID;
-    in().HandleEvent(e);
+    in().QueueEvent(e);
+    Frame();
     EXPECT_EQ(in().touchCount(), 0);
 }
 
@@ -91,7 +109,7 @@ TEST(InputWorld, ANewWorldStartsWithNothingHeld) {
     {
         World first;
         DrivingControls::Get();
-        Input::Get().HandleEvent(e);
+        Input::Get().QueueEvent(e);
         first.Step(1);
         EXPECT_EQ(DrivingControls::Get().Current().throttle, 1.f);
     }

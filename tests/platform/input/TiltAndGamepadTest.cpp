@@ -25,6 +25,7 @@ TEST_F(InputTest, TiltReadsTheSameRollInEveryScreenOrientation) {
         TiltSteering tilt;
         tilt.SetOrientation(k.orientation);
         Accel(k.reading);
+        Frame();
         const float steer = tilt.Update(in(), kDt, t);
         EXPECT_NEAR(tilt.roll(), 10.f, 0.01f);
         EXPECT_NEAR(steer, (10.f - t.tiltDeadZone) / (t.tiltMaxAngle - t.tiltDeadZone), 1e-3f);
@@ -35,14 +36,17 @@ TEST_F(InputTest, TiltHeldFlatOrAtTheCalibratedRestDoesNotSteer) {
     ControlTuning t;
     TiltSteering tilt;
     Accel({0.3f, 0.2f, 9.8f});  // lying on a table
+    Frame();
     EXPECT_EQ(tilt.Update(in(), kDt, t), 0.f);
 
     tilt.Reset();
     Accel(Rolled(12));  // the player's natural grip
+    Frame();
     tilt.Update(in(), kDt, t);
     tilt.Calibrate();
     EXPECT_EQ(tilt.Update(in(), kDt, t), 0.f);
     Accel(Rolled(12 + 14));
+    Frame();
     for (int i = 0; i < 60; ++i) tilt.Update(in(), kDt, t);
     EXPECT_NEAR(tilt.Update(in(), kDt, t), (14.f - t.tiltDeadZone) / (t.tiltMaxAngle - t.tiltDeadZone), 1e-3f);
 }
@@ -60,8 +64,6 @@ protected:
     void TearDown() override {
         if (device >= 0) SDL_JoystickDetachVirtual(device);
         Pump();
-        in().gamepadConnected.DisconnectAll();
-        in().gamepadDisconnected.DisconnectAll();
         if (inited) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     }
     bool Plug() {
@@ -96,9 +98,11 @@ protected:
         SDL_JoystickSetVirtualButton(joystick(), b, down ? 1 : 0);
         Pump();
     }
+    // What SDL has seen reaches the game by the next frame, as in the app.
     void Pump() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) in().HandleEvent(e);
+        while (SDL_PollEvent(&e)) in().QueueEvent(e);
+        Frame();
     }
 
     bool inited = false;

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/sdk/ServiceOverlay.h"
 #include "platform/ui/UISystem.h"
 #include "SdkFixture.h"
@@ -23,9 +24,11 @@ protected:
         SdkFixture::TearDown();
     }
     void Frames(double seconds) { world_->Step(static_cast<int>(seconds * 60 + 0.5)); }
+    // A click queued the way the window queues one, routed by the next frame.
     static void Tap(Vec2 screen) {
-        UISystem::PointerDown(UISystem::kMousePointer, screen);
-        UISystem::PointerUp(UISystem::kMousePointer, screen);
+        Input::Get().QueuePointer(Input::kMouseTouchId, PointerPhase::Down, screen);
+        Input::Get().QueuePointer(Input::kMouseTouchId, PointerPhase::Up, screen);
+        World::Current().Step(1);
     }
 
     ServiceOverlay* overlay_ = nullptr;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "UITestScene.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListLayout.h"
 #include "platform/ui/ScrollRect.h"
@@ -133,18 +137,18 @@ TEST_F(Routing, LaterSiblingsAndChildrenAreOnTopAndALabelPressesItsButton) {
 }
 
 TEST_F(Routing, AClickNeedsTheReleaseOverTheSameButtonAndAnInteractableOne) {
-    UISystem::PointerDown(1, At({0, 0}));
+    PointerDown(1, At({0, 0}));
     EXPECT_TRUE(highButton_->isPressed());
-    UISystem::PointerMove(1, At({500, 0}));
-    UISystem::PointerUp(1, At({500, 0}));
+    PointerMove(1, At({500, 0}));
+    PointerUp(1, At({500, 0}));
     EXPECT_EQ(highClicks_, 0);
     EXPECT_FALSE(highButton_->isPressed());
 
     // Wandering off and back before letting go still clicks.
-    UISystem::PointerDown(1, At({0, 0}));
-    UISystem::PointerMove(1, At({500, 0}));
-    UISystem::PointerMove(1, At({10, 0}));
-    UISystem::PointerUp(1, At({10, 0}));
+    PointerDown(1, At({0, 0}));
+    PointerMove(1, At({500, 0}));
+    PointerMove(1, At({10, 0}));
+    PointerUp(1, At({10, 0}));
     EXPECT_EQ(highClicks_, 1);
 
     highButton_->SetInteractable(false);
@@ -155,6 +159,63 @@ TEST_F(Routing, AClickNeedsTheReleaseOverTheSameButtonAndAnInteractableOne) {
     EXPECT_EQ(highClicks_, 1) << "nor does it click from code";
 }
 
+// Marks the rest of the input step and Update, to place a click in its frame.
+class StepMark : public System {
+public:
+    explicit StepMark(std::vector<std::string>& journal) : journal_(journal) {}
+    void OnInput() override { journal_.push_back("input step"); }
+
+private:
+    std::vector<std::string>& journal_;
+};
+class UpdateMark : public Behaviour {
+public:
+    std::vector<std::string>* journal = nullptr;
+    void Update() override { journal->push_back("update"); }
+};
+
+TEST_F(Routing, AClickRunsInsideTheFrameAtItsInputStep) {
+    std::vector<std::string> journal;
+    StepMark mark(journal);
+    world_.AddSystem(&mark);
+    GameObject::Create("Mark")->AddComponent<UpdateMark>()->journal = &journal;
+    world_.Step(1);
+    long clickFrame = -1;
+    highButton_->onClick.Connect([&] {
+        journal.push_back(World::Current().inFrame() ? "click" : "click outside a frame");
+        clickFrame = Time::frameCount();
+    });
+    journal.clear();
+    TapCentre();
+    // The UI and Input come before the other systems at the input step.
+    EXPECT_EQ(journal, (std::vector<std::string>{"click", "input step", "update"}));
+    EXPECT_EQ(clickFrame, Time::frameCount());
+    world_.RemoveSystem(&mark);
+}
+
+TEST_F(Routing, ATapQueuedWhileRoutingWaitsForTheNextFrame) {
+    bool again = true;
+    highButton_->onClick.Connect([&] {
+        if (!std::exchange(again, false)) return;
+        Input::Get().QueuePointer(2, PointerPhase::Down, At({0, 0}));
+        Input::Get().QueuePointer(2, PointerPhase::Up, At({0, 0}));
+    });
+    TapCentre();
+    EXPECT_EQ(highClicks_, 1);
+    world_.Step(1);
+    EXPECT_EQ(highClicks_, 2);
+}
+
+TEST_F(Routing, APointerRoutedOutsideAFrameIsAnErrorAndIsDropped) {
+    LogCapture log;
+    UISystem::PointerDown(1, At({0, 0}));
+    UISystem::PointerUp(1, At({0, 0}));
+    EXPECT_FALSE(highButton_->isPressed());
+    EXPECT_EQ(highClicks_, 0);
+    EXPECT_TRUE(log.HasError("UI pointer down outside a frame: dropped (queue it through Input)"));
+    EXPECT_EQ(log.CountErrors(), 2);
+}
+
 TEST_F(Routing, SeveralFingersHoldDifferentControlsAtOnce) {
     GameObject* controls = MakeCanvas("Controls", 3);
     auto* throttle = MakeImage(controls, "Throttle", {700, -300}, {200, 200})->gameObject().AddComponent<HoldPad>();
@@ -162,26 +223,26 @@ TEST_F(Routing, SeveralFingersHoldDifferentControlsAtOnce) {
     Slider* steer = MakeImage(controls, "Steer", {-600, -300}, {400, 100})->gameObject().AddComponent<Slider>();
     steer->SetRange(-1.f, 1.f);
 
-    UISystem::PointerDown(10, At({700, -300}));
-    UISystem::PointerDown(11, At({-600, -300}));
-    UISystem::PointerMove(11, At({-500, -300}));  // three quarters along the slider
-    UISystem::PointerDown(12, At({450, -300}));
+    PointerDown(10, At({700, -300}));
+    PointerDown(11, At({-600, -300}));
+    PointerMove(11, At({-500, -300}));  // three quarters along the slider
+    PointerDown(12, At({450, -300}));
     EXPECT_EQ(throttle->fingers, std::vector<int64_t>{10});
     EXPECT_EQ(brake->fingers, std::vector<int64_t>{12});
     EXPECT_NEAR(steer->value(), 0.5f, 1e-4f);
     EXPECT_EQ(UISystem::pointersDown(), 3);
     EXPECT_EQ(UISystem::PressTarget(10), throttle);
 
-    UISystem::PointerUp(12, At({450, -300}));
+    PointerUp(12, At({450, -300}));
     EXPECT_TRUE(brake->fingers.empty());
     EXPECT_EQ(throttle->fingers, std::vector<int64_t>{10}) << "letting go of one leaves the others held";
-    UISystem::PointerMove(11, At({-900, -300}));
+    PointerMove(11, At({-900, -300}));
     EXPECT_FLOAT_EQ(steer->value(), -1.f) << "dragged past the end it stays at the end";
-    UISystem::PointerCancel(10);
+    DuringFrame([] { UISystem::PointerCancel(10); });  // a gesture taken over
     EXPECT_TRUE(throttle->fingers.empty());
     EXPECT_FALSE(UISystem::IsPointerOverUI(10));
     EXPECT_FALSE(UISystem::IsPointerOverUI(11)) << "dragged off the slider, over nothing";
-    UISystem::PointerMove(11, At({-700, -300}));
+    PointerMove(11, At({-700, -300}));
     EXPECT_TRUE(UISystem::IsPointerOverUI(11));
     EXPECT_NEAR(steer->value(), -0.5f, 1e-4f);
 }
@@ -212,14 +273,14 @@ protected:
 
 TEST_F(Scrolling, DraggingMovesTheListInsteadOfClickingARowAndStopsAtTheEnds) {
     EXPECT_FLOAT_EQ(scroll_->verticalNormalizedPosition(), 1.f) << "starts at the top";
-    UISystem::PointerDown(1, At({0, 100}));
-    UISystem::PointerMove(1, At({0, 130}));
-    UISystem::PointerMove(1, At({0, 250}));
+    PointerDown(1, At({0, 100}));
+    PointerMove(1, At({0, 130}));
+    PointerMove(1, At({0, 250}));
     EXPECT_NEAR(ContentY(), 150.f, 1e-3f);
     EXPECT_FALSE(rows_[0]->isPressed()) << "the drag took the pointer from the row";
-    UISystem::PointerMove(1, At({0, 2000}));
+    PointerMove(1, At({0, 2000}));
     EXPECT_NEAR(ContentY(), 700.f, 1e-3f) << "the last row rests on the bottom edge";
-    UISystem::PointerUp(1, At({0, 2000}));
+    PointerUp(1, At({0, 2000}));
     EXPECT_EQ(clicks_, 0);
     EXPECT_FLOAT_EQ(scroll_->verticalNormalizedPosition(), 0.f);
 
@@ -230,9 +291,9 @@ TEST_F(Scrolling, DraggingMovesTheListInsteadOfClickingARowAndStopsAtTheEnds) {
 }
 
 TEST_F(Scrolling, TheWheelScrollsAndRowsOutsideTheWindowCannotBeHit) {
-    UISystem::Scroll(At({0, 0}), {0.f, -2.f});  // towards the user: further down the list
+    Scroll(At({0, 0}), {0.f, -2.f});  // towards the user: further down the list
     EXPECT_NEAR(ContentY(), 80.f, 1e-3f);
-    UISystem::Scroll(At({0, 0}), {0.f, 10.f});
+    Scroll(At({0, 0}), {0.f, 10.f});
     EXPECT_NEAR(ContentY(), 0.f, 1e-3f);
 
     // Row 4 hangs below the window: its place on screen hits nothing.
@@ -244,12 +305,11 @@ TEST_F(Scrolling, TheWheelScrollsAndRowsOutsideTheWindowCannotBeHit) {
 }
 
 TEST_F(Scrolling, AFlingGlidesOnAndSlowsDown) {
-    UISystem::PointerDown(1, At({0, -100}));
+    PointerDown(1, At({0, -100}));
     for (int i = 1; i <= 6; ++i) {
-        UISystem::PointerMove(1, At({0, -100.f + 40.f * i}));
-        world_.Step(1);
+        PointerMove(1, At({0, -100.f + 40.f * i}));
     }
-    UISystem::PointerUp(1, At({0, 140}));
+    PointerUp(1, At({0, 140}));
     const float released = ContentY();
     const float v0 = scroll_->velocity().y;
     ASSERT_GT(v0, 0.f);

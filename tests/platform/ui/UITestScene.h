@@ -1,13 +1,17 @@
 #pragma once
 // Small builders for UI tests: canvases scaled from 1920 x 1080, rects
-// anchored at a point, buttons that count their clicks.
+// anchored at a point, buttons that count their clicks, and pointers that
+// take the player's way in: queued through Input, routed by the next frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -17,6 +21,16 @@
 #include "platform/ui/UISystem.h"
 
 namespace platform::test {
+
+// The mouse moved to `screen` and its wheel turned; y > 0 is away from the user.
+inline void QueueScroll(Vec2 screen, Vec2 notches) {
+    Input::Get().QueuePointer(UISystem::kMousePointer, PointerPhase::Move, screen);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseX = notches.x;
+    e.wheel.preciseY = notches.y;
+    Input::Get().QueueEvent(e);
+}
 
 class UITest : public ::testing::Test {
 protected:
@@ -50,12 +64,43 @@ protected:
     // Screen point of a canvas-space offset from the centre of a 1920 x 1080 screen.
     static Vec2 At(Vec2 fromCentre) { return Vec2(960.f, 540.f) + fromCentre; }
 
-    static void Tap(int64_t id, Vec2 screen) {
-        UISystem::PointerDown(id, screen);
-        UISystem::PointerUp(id, screen);
+    // A finger (or, for UISystem::kMousePointer, the mouse) going down,
+    // moving or lifting; each is one frame.
+    void PointerDown(int64_t id, Vec2 screen) { Pointer(id, PointerPhase::Down, screen); }
+    void PointerMove(int64_t id, Vec2 screen) { Pointer(id, PointerPhase::Move, screen); }
+    void PointerUp(int64_t id, Vec2 screen) { Pointer(id, PointerPhase::Up, screen); }
+    // Down and up within one frame.
+    void Tap(int64_t id, Vec2 screen) {
+        Input::Get().QueuePointer(id, PointerPhase::Down, screen);
+        Input::Get().QueuePointer(id, PointerPhase::Up, screen);
+        world_.Step(1);
+    }
+    void Scroll(Vec2 screen, Vec2 notches) {
+        QueueScroll(screen, notches);
+        world_.Step(1);
+    }
+    // Runs `fn` from a behaviour's Update in the next frame, as game code would.
+    void DuringFrame(std::function<void()> fn) {
+        GameObject* go = GameObject::Create("DuringFrame");
+        go->AddComponent<Once>()->fn = std::move(fn);
+        world_.Step(1);
+        GameObject::DestroyImmediate(go);
     }
 
     World world_;
+
+private:
+    class Once : public Behaviour {
+    public:
+        std::function<void()> fn;
+        void Update() override {
+            if (fn) std::exchange(fn, nullptr)();
+        }
+    };
+    void Pointer(int64_t id, PointerPhase phase, Vec2 screen) {
+        Input::Get().QueuePointer(id, phase, screen);
+        world_.Step(1);
+    }
 };
 
 }  // namespace platform::test
