@@ -1,0 +1,23 @@
+#include "game/driving/FlyingCash.h"
+
+#include "game/driving/VFXManager.h"
+#include "game/driving/hud/TarmaqUI.h"
+#include "game/progress/UserProgress.h"
+#include "platform/ui/RectTransform.h"
+
+namespace game {
+
+void FlyingCash::Pay(int amount) {
+    const auto pay = [amount] { UserProgress::SetMoney(UserProgress::Money() + amount); };
+    VFXManager* fx = VFXManager::Instance();
+    TarmaqUI* hud = TarmaqUI::staticScript.Get();
+    platform::RectTransform* dock = hud ? hud->MoneyDocker() : nullptr;
+    if (!fx || !dock) {
+        pay();
+        return;
+    }
+    const platform::Vec2 to = dock->screenRect().center();
+    fx->ShowBigCashFX(platform::Vec3(to.x, to.y, 0.f), pay);
+}
+
+}  // namespace game
