@@ -53,6 +53,33 @@ function(tarmaq_library name)
   tarmaq_options(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  tarmaq_header_check(${name}_headers DIR ${CMAKE_CURRENT_SOURCE_DIR} PREFIX ${folder}/ DEPS ${name})
+endfunction()
+
+# Compiles every header under DIR on its own (`#include "PREFIX<header>"` and
+# nothing else, with what DEPS and INCLUDES give), so a header that leans on
+# whatever its includer happened to include first breaks the build. Objects
+# only, no link; part of the test build.
+function(tarmaq_header_check name)
+  cmake_parse_arguments(ARG "" "DIR;PREFIX" "DEPS;INCLUDES" ${ARGN})
+  if(NOT TARMAQ_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${ARG_DIR} ${ARG_DIR}/*.h)
+  if(NOT headers)
+    return()
+  endif()
+  set(sources "")
+  foreach(header IN LISTS headers)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/headers/${header}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${ARG_PREFIX}${header}\"\n")
+    list(APPEND sources ${source})
+  endforeach()
+  add_library(${name} OBJECT ${sources})
+  tarmaq_options(${name})
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
 function(tarmaq_test name)
