@@ -5,6 +5,8 @@
 #
 # Folder libraries are shared, so the component registrations in each one run
 # whenever it is loaded; nothing depends on which object files a linker keeps.
+# A folder library sees its own headers and those of the libraries it links,
+# nothing else, so a layering slip is a compile error rather than a habit.
 
 # GCC 12 reports a false -Wrestrict inside std::string's own copying at -O2
 # (its bug 105329); it says nothing about our code, so it is off.
@@ -51,9 +53,16 @@ function(tarmaq_library name)
   tarmaq_existing_sources(ARG_SOURCES ${ARG_SOURCES})
   add_library(${name} SHARED ${ARG_SOURCES})
   tarmaq_options(${name})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # The library's include tree holds one link, <tree>/platform/physics ->
+  # src/platform/physics, so includes keep their full path while a library
+  # reaches only the trees of what it links.
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(tree ${PROJECT_BINARY_DIR}/include/${name})
+  get_filename_component(parent ${tree}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${tree}/${folder} SYMBOLIC)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${tree}>)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tarmaq_header_check(${name}_headers DIR ${CMAKE_CURRENT_SOURCE_DIR} PREFIX ${folder}/ DEPS ${name})
 endfunction()
 
