@@ -18,14 +18,26 @@ function(tarmaq_options target)
   target_compile_definitions(${target} PRIVATE
     TARMAQ_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
     TARMAQ_FONT_FILE="${TARMAQ_FONT_FILE}"
-    TARMAQ_FONT_BOLD_FILE="${TARMAQ_FONT_BOLD_FILE}"
-    GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
-  # Keep every folder library a program links, even one whose symbols it
-  # never names: loading it is what registers its component types.
+    TARMAQ_FONT_BOLD_FILE="${TARMAQ_FONT_BOLD_FILE}")
+  # A folder library records every library it links too (see tarmaq_usage).
   target_link_options(${target} PRIVATE -Wl,--no-as-needed)
   if(TARMAQ_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# What anyone compiling our headers or linking our libraries needs, the game's
+# own targets and an outside project alike. The link options land before the
+# libraries on a link line, where --no-as-needed has to be: a program keeps
+# every folder library it links, even one whose symbols it never names, since
+# loading it is what registers its component types.
+function(tarmaq_usage target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_definitions(${target} PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+  target_link_options(${target} INTERFACE -Wl,--no-as-needed)
+  if(TARMAQ_SANITIZE)
+    target_link_options(${target} INTERFACE -fsanitize=address,undefined)
   endif()
 endfunction()
 
@@ -53,6 +65,7 @@ function(tarmaq_library name)
   tarmaq_existing_sources(ARG_SOURCES ${ARG_SOURCES})
   add_library(${name} SHARED ${ARG_SOURCES})
   tarmaq_options(${name})
+  tarmaq_usage(${name})
   # The library's include tree holds one link, <tree>/platform/physics ->
   # src/platform/physics, so includes keep their full path while a library
   # reaches only the trees of what it links.
