@@ -5,6 +5,8 @@
 #
 # Folder libraries are shared, so the component registrations in each one run
 # whenever it is loaded; nothing depends on which object files a linker keeps.
+# A folder library sees its own headers and those of the libraries it links,
+# nothing else, so a layering slip is a compile error rather than a habit.
 
 # GCC 12 reports a false -Wrestrict inside std::string's own copying at -O2
 # (its bug 105329); it says nothing about our code, so it is off.
@@ -16,14 +18,26 @@ function(tarmaq_options target)
   target_compile_definitions(${target} PRIVATE
     TARMAQ_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
     TARMAQ_FONT_FILE="${TARMAQ_FONT_FILE}"
-    TARMAQ_FONT_BOLD_FILE="${TARMAQ_FONT_BOLD_FILE}"
-    GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
-  # Keep every folder library a program links, even one whose symbols it
-  # never names: loading it is what registers its component types.
+    TARMAQ_FONT_BOLD_FILE="${TARMAQ_FONT_BOLD_FILE}")
+  # A folder library records every library it links too (see tarmaq_usage).
   target_link_options(${target} PRIVATE -Wl,--no-as-needed)
   if(TARMAQ_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# What anyone compiling our headers or linking our libraries needs, the game's
+# own targets and an outside project alike. The link options land before the
+# libraries on a link line, where --no-as-needed has to be: a program keeps
+# every folder library it links, even one whose symbols it never names, since
+# loading it is what registers its component types.
+function(tarmaq_usage target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_definitions(${target} PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+  target_link_options(${target} INTERFACE -Wl,--no-as-needed)
+  if(TARMAQ_SANITIZE)
+    target_link_options(${target} INTERFACE -fsanitize=address,undefined)
   endif()
 endfunction()
 
@@ -51,8 +65,43 @@ function(tarmaq_library name)
   tarmaq_existing_sources(ARG_SOURCES ${ARG_SOURCES})
   add_library(${name} SHARED ${ARG_SOURCES})
   tarmaq_options(${name})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  tarmaq_usage(${name})
+  # The library's include tree holds one link, <tree>/platform/physics ->
+  # src/platform/physics, so includes keep their full path while a library
+  # reaches only the trees of what it links.
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(tree ${PROJECT_BINARY_DIR}/include/${name})
+  get_filename_component(parent ${tree}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${tree}/${folder} SYMBOLIC)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${tree}>)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tarmaq_header_check(${name}_headers DIR ${CMAKE_CURRENT_SOURCE_DIR} PREFIX ${folder}/ DEPS ${name})
+endfunction()
+
+# Compiles every header under DIR on its own (`#include "PREFIX<header>"` and
+# nothing else, with what DEPS and INCLUDES give), so a header that leans on
+# whatever its includer happened to include first breaks the build. Objects
+# only, no link; part of the test build.
+function(tarmaq_header_check name)
+  cmake_parse_arguments(ARG "" "DIR;PREFIX" "DEPS;INCLUDES" ${ARGN})
+  if(NOT TARMAQ_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${ARG_DIR} ${ARG_DIR}/*.h)
+  if(NOT headers)
+    return()
+  endif()
+  set(sources "")
+  foreach(header IN LISTS headers)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/headers/${header}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${ARG_PREFIX}${header}\"\n")
+    list(APPEND sources ${source})
+  endforeach()
+  add_library(${name} OBJECT ${sources})
+  tarmaq_options(${name})
+  target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
 function(tarmaq_test name)

@@ -11,12 +11,12 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 #include "platform/traffic/LaneContainer.h"
 
 namespace platform {
 
 class LaneFollower;
-class Transform;
 
 struct LaneHit {
     LaneContainer* container = nullptr;

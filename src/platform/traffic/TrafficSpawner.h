@@ -9,6 +9,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Signal.h"
 
@@ -16,7 +17,6 @@ namespace platform {
 
 class LaneFollower;
 class TrafficNetwork;
-class Transform;
 
 class TrafficSpawner : public Behaviour {
     TARMAQ_COMPONENT(TrafficSpawner)

@@ -9,10 +9,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Signal.h"
 #include "platform/ui/PointerHandler.h"
+#include "platform/ui/RectTransform.h"
 
 namespace platform {
-
-class RectTransform;
 
 class ScrollRect : public Behaviour, public PointerHandler {
     TARMAQ_COMPONENT(ScrollRect)

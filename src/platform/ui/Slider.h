@@ -6,11 +6,10 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "platform/core/Signal.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
 namespace platform {
-
-class RectTransform;
 
 enum class SliderDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 

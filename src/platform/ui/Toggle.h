@@ -7,10 +7,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Signal.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/ToggleGroup.h"
 
 namespace platform {
-
-class ToggleGroup;
 
 class Toggle : public Selectable {
     TARMAQ_COMPONENT(Toggle)

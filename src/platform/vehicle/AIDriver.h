@@ -9,13 +9,13 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Signal.h"
 
 namespace platform {
 
 class VehicleController;
-class GameObject;
 
 class AIDriver : public Behaviour {
     TARMAQ_COMPONENT(AIDriver)
