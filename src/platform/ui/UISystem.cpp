@@ -19,11 +19,6 @@
 namespace platform {
 
 namespace {
-Renderer* g_hooked = nullptr;
-// Cut when the renderer goes, so the next renderer gets hooked afresh even if
-// it is made at the same address.
-Connection g_overlay;
-
 UIRect ScreenBox(const UIRect& r, const Mat3& m) {
     const Vec2 c[4] = {ApplyPoint(m, r.min()), ApplyPoint(m, {r.x + r.width, r.y}), ApplyPoint(m, r.max()),
                        ApplyPoint(m, {r.x, r.y + r.height})};
@@ -409,9 +404,9 @@ void UISystem::Draw() {
 
 void UISystem::HookRenderer() {
     Renderer* r = Renderer::Current();
-    if (!r || (r == g_hooked && g_overlay.Connected())) return;
-    g_hooked = r;
-    g_overlay = r->onOverlay.Connect([] { UISystem::Draw(); });
+    if (!r || (r == hooked_ && overlay_.Connected())) return;
+    hooked_ = r;
+    overlay_ = r->onOverlay.Connect([] { UISystem::Draw(); });
 }
 
 void UISystem::OnInput() {
