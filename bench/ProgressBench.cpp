@@ -9,12 +9,15 @@
 #include "game/progress/GameConstants.h"
 #include "game/progress/UserProgress.h"
 #include "platform/bus/Bus.h"
+#include "platform/core/World.h"
 #include "platform/save/SaveFile.h"
 
 namespace {
 
 struct TempProgress {
     std::filesystem::path dir;
+    platform::World world;  // its bus carries the announcements
+    platform::Connections listeners;
 
     TempProgress() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tarmaq-bench-XXXXXX").string();
@@ -32,11 +35,10 @@ struct TempProgress {
         }
         // Two listeners, as in the driving scene (HUD money label, money panel).
         for (int i = 0; i < 2; ++i)
-            platform::Bus::AddListener<int>(game::GameConstants::MONEY_CHANGED_EVENT,
-                                            [](int money) { benchmark::DoNotOptimize(money); });
+            listeners.Add(platform::Bus::Listen(game::GameConstants::MONEY_CHANGED_EVENT,
+                                                [](int money) { benchmark::DoNotOptimize(money); }));
     }
     ~TempProgress() {
-        platform::Bus::Clear();
         platform::SaveFile::OpenDefault(dir / "closed.db");
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

@@ -120,7 +120,7 @@ int App::Run() {
     Input& input = Input::Get();
     // Window focus stands in for the phone's app going to the background and
     // back; it reaches the game at the input step, like every other event.
-    input.focusChanged.Connect([](bool focused) { AppLifecycle::SetPaused(!focused); });
+    const Connection focus = input.focusChanged.Connect([](bool focused) { AppLifecycle::SetPaused(!focused); });
     DrivingControls::Get();
     // Whatever drives the controls (keys, pad, touch, the autopilot) drives the player's car.
     VehicleManager::Get().SetPlayerInput([] { return VehicleInput::From(DrivingControls::Get().Current()); });

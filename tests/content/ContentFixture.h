@@ -14,7 +14,6 @@
 #include "game/catalogue/CarInforMonitor.h"
 #include "game/catalogue/VehicleColorSetter.h"
 #include "support/FreshSave.h"
-#include "platform/bus/Bus.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
@@ -93,7 +92,6 @@ class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = testing_support::OpenFreshSave();
-        platform::Bus::Clear();
         platform::Time::Reset();
         platform::Time::SetTimeScale(1.f);
         platform::Content::ClearCache();
@@ -101,10 +99,7 @@ protected:
         game::CarInforMonitor::SetInstance(nullptr);
         game::VehicleColorSetter::ForgetSharedColors();
     }
-    void TearDown() override {
-        game::CarInforMonitor::SetInstance(nullptr);
-        platform::Bus::Clear();
-    }
+    void TearDown() override { game::CarInforMonitor::SetInstance(nullptr); }
     fs::path dir_;
 };
 

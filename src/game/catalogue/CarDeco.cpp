@@ -23,16 +23,12 @@ void CarDeco::OnStart() {
                               gameObject().GetComponentInParent<platform::VehicleController>());
     platform::VehicleDamage* damage = DamageOf(carControllerV3.Get());
     if (!damage) return;
-    damage->healthChanged.Connect([this](int p) { OnHpPercentChanged(p); }, this);
+    healthChanged_ = damage->healthChanged.Connect([this](int p) { OnHpPercentChanged(p); });
     const int health = damage->Health();
     if (!isInit && startPercent >= static_cast<float>(health)) {
         Init();
         SetRate(RateFor(startPercent, health));
     }
-}
-
-void CarDeco::OnDestroy() {
-    if (platform::VehicleDamage* damage = DamageOf(carControllerV3.Get())) damage->healthChanged.Disconnect(this);
 }
 
 void CarDeco::Init() {

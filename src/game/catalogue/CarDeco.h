@@ -4,6 +4,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Signal.h"
 
 namespace platform {
 class VehicleController;
@@ -31,11 +32,11 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
     void Reflect(platform::FieldVisitor& v) override;
 
 private:
     void SetRate(float r);
+    platform::Connection healthChanged_;
 };
 
 }  // namespace game

@@ -17,13 +17,10 @@ void MissionCollision::Reflect(platform::FieldVisitor& v) { v.Field("numberTxt",
 
 void MissionCollision::OnEnable() {
     subscription_ = platform::VehicleManager::Get().playerCollision.Connect(
-        [this](platform::VehicleController& car, const platform::Collision& c) { OnPlayerCollision(car, c); }, this);
+        [this](platform::VehicleController& car, const platform::Collision& c) { OnPlayerCollision(car, c); });
 }
 
-void MissionCollision::OnDisable() {
-    platform::VehicleManager::Get().playerCollision.Disconnect(subscription_);
-    subscription_ = 0;
-}
+void MissionCollision::OnDisable() { subscription_.Disconnect(); }
 
 void MissionCollision::WriteLabel() {
     if (!numberTxt) return;

@@ -42,7 +42,7 @@ public:
 
 private:
     void WriteLabel();
-    platform::Connection subscription_ = 0;
+    platform::Connection subscription_;
 };
 
 }  // namespace game

@@ -1,10 +1,17 @@
 #pragma once
-// Every stored key (or key prefix), the first-start defaults and the names of
-// the game-wide bus events. Only UserProgress composes and uses the keys.
+// Every stored key (or key prefix), the first-start defaults and the
+// game-wide bus events with their payloads. Only UserProgress composes and
+// uses the keys.
 #include <string>
 #include <string_view>
 
+#include "platform/bus/Event.h"
+
 namespace game {
+
+// What a reward event pays for. Opaque until the code that hands out rewards
+// names its kinds.
+enum class RewardType : int;
 
 struct GameConstants {
     // First-start defaults.
@@ -44,15 +51,15 @@ struct GameConstants {
     static constexpr std::string_view TRIAL_MISSION_LEVEL = "trial_lv";
     static constexpr std::string_view JUMPING_MISSION_LEVEL = "jump_m_lv_";
 
-    // Bus events.
-    static constexpr std::string_view MONEY_CHANGED_EVENT = "m_change";             // int balance
-    static constexpr std::string_view CHASE_PLAYER_EVENT = "e_chase_plyer";         // bool chase on
-    static constexpr std::string_view PLAYER_SPEED_REWARD_EVENT = "pS_f_rew";       // RewardType, float, float
-    static constexpr std::string_view PLAYER_DRIFT_REWARD_EVENT = "pd_f_rew";       // RewardType, float, float
-    static constexpr std::string_view PLAYER_IN_AIR_REWARD_EVENT = "pAIR_f_rew";    // RewardType, float, float
-    static constexpr std::string_view PLAYER_ESCAPED_A_COP_EVENT = "p_E_cop";       // none
-    static constexpr std::string_view JUMP_MISSION_UPDATE_SCORE = "mss_j_u_s";      // int score
-    static constexpr std::string_view CASH_RECEIVE_REWARD_EVENT = "cash_rew";       // none
+    // Bus events, each with its payload.
+    static constexpr platform::Event<int> MONEY_CHANGED_EVENT{"m_change"};  // the balance
+    static constexpr platform::Event<bool> CHASE_PLAYER_EVENT{"e_chase_plyer"};  // chase on
+    static constexpr platform::Event<RewardType, float, float> PLAYER_SPEED_REWARD_EVENT{"pS_f_rew"};
+    static constexpr platform::Event<RewardType, float, float> PLAYER_DRIFT_REWARD_EVENT{"pd_f_rew"};
+    static constexpr platform::Event<RewardType, float, float> PLAYER_IN_AIR_REWARD_EVENT{"pAIR_f_rew"};
+    static constexpr platform::Event<> PLAYER_ESCAPED_A_COP_EVENT{"p_E_cop"};
+    static constexpr platform::Event<int> JUMP_MISSION_UPDATE_SCORE{"mss_j_u_s"};  // the score
+    static constexpr platform::Event<> CASH_RECEIVE_REWARD_EVENT{"cash_rew"};
 
     // prefix + id, e.g. "vehicle_stage_3".
     static std::string Key(std::string_view prefix, int id);

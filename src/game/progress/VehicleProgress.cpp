@@ -23,11 +23,10 @@ bool IsPlayersCar(const platform::VehicleController& car) {
 
 }  // namespace
 
-void VehicleProgress::Install(platform::VehicleManager& vm) {
-    // The manager owns these signals, so the hooks live exactly as long as it does.
-    vm.vehicleCreated.Connect([](platform::VehicleController& car) { OnVehicleCreated(car); });
-    vm.vehicleEnabled.Connect([](platform::VehicleController& car) { OnVehicleEnabled(car); });
-    vm.playerRegistered.Connect([](platform::VehicleController& car) { OnPlayerRegistered(car); });
+void VehicleProgress::Install(platform::VehicleManager& vm, platform::Connections& hooks) {
+    hooks.Add(vm.vehicleCreated.Connect([](platform::VehicleController& car) { OnVehicleCreated(car); }));
+    hooks.Add(vm.vehicleEnabled.Connect([](platform::VehicleController& car) { OnVehicleEnabled(car); }));
+    hooks.Add(vm.playerRegistered.Connect([](platform::VehicleController& car) { OnPlayerRegistered(car); }));
 }
 
 void VehicleProgress::OnVehicleCreated(platform::VehicleController& car) {

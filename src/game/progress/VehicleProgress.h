@@ -5,6 +5,7 @@
 // Registered when the game's libraries load, so every world's vehicle
 // manager has it.
 namespace platform {
+class Connections;
 class VehicleController;
 class VehicleManager;
 }
@@ -13,7 +14,7 @@ namespace game {
 
 class VehicleProgress {
 public:
-    static void Install(platform::VehicleManager& vm);
+    static void Install(platform::VehicleManager& vm, platform::Connections& hooks);
 
     // The steps of each hook, callable on their own (tests, tools).
     static void OnVehicleCreated(platform::VehicleController& car);

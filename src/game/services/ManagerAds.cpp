@@ -59,9 +59,7 @@ void ManagerAds::OnCreate() {
     gameObject().DontDestroyOnLoad();
     // House ads and the consent form are drawn by the game itself.
     platform::ServiceOverlay::Ensure();
-    platform::AppLifecycle::paused().Connect([self = platform::Ref<ManagerAds>(this)](bool paused) {
-        if (self) self->OnApplicationPause(paused);
-    });
+    hooks_.Add(platform::AppLifecycle::paused().Connect([this](bool paused) { OnApplicationPause(paused); }));
 }
 
 void ManagerAds::OnEnable() {
@@ -79,7 +77,6 @@ void ManagerAds::OnStart() {
 
 void ManagerAds::OnDestroy() {
     if (duplicate_) return;
-    // Handlers stay connected and check `self`: they go quiet with the manager.
     if (appOpenAd) {
         appOpenAd->Destroy();
         appOpenAd.reset();
@@ -99,9 +96,9 @@ void ManagerAds::InitLoadAds(bool isConsent) {
         if (!self) return;
         if (!self->listeningAppState_) {
             self->listeningAppState_ = true;
-            Services::Get().appOpen().appStateChanged.Connect([self](platform::AppState state) {
-                if (self) self->OnAppStateChanged(state);
-            });
+            ManagerAds* ads = self.Get();
+            ads->hooks_.Add(Services::Get().appOpen().appStateChanged.Connect(
+                [ads](platform::AppState state) { ads->OnAppStateChanged(state); }));
         }
         self->LoadAppOpenAd();
     });
@@ -112,38 +109,25 @@ void ManagerAds::InitLoadAds(bool isConsent) {
 
     if (!bannerHandlers_) {
         bannerHandlers_ = true;
-        m.bannerLoadFailed.Connect([self](const platform::MediationError&) {
-            if (self) self->BannerLoadFailed();
-        });
+        hooks_.Add(m.bannerLoadFailed.Connect([this](const platform::MediationError&) { BannerLoadFailed(); }));
     }
     LoadBanner();
     HideBanner();
 
     if (!interstitialHandlers_) {
         interstitialHandlers_ = true;
-        m.interstitialClosed.Connect([self] {
-            if (self) self->InterstitialClosed();
-        });
-        m.interstitialLoadFailed.Connect([self](const platform::MediationError&) {
-            if (self) self->InterstitialLoadFailed();
-        });
+        hooks_.Add(m.interstitialClosed.Connect([this] { InterstitialClosed(); }));
+        hooks_.Add(
+            m.interstitialLoadFailed.Connect([this](const platform::MediationError&) { InterstitialLoadFailed(); }));
     }
     m.LoadInterstitial();
 
     if (!rewardedHandlers_) {
         rewardedHandlers_ = true;
-        m.rewardedRewarded.Connect([self](const platform::RewardPlacement&) {
-            if (self) self->RewardedRewarded();
-        });
-        m.rewardedClosed.Connect([self] {
-            if (self) self->RewardedClosed();
-        });
-        m.rewardedShowFailed.Connect([self](const platform::MediationError&) {
-            if (self) self->RewardedShowFailed();
-        });
-        m.rewardedLoadFailed.Connect([self](const platform::MediationError&) {
-            if (self) self->RewardedLoadFailed();
-        });
+        hooks_.Add(m.rewardedRewarded.Connect([this](const platform::RewardPlacement&) { RewardedRewarded(); }));
+        hooks_.Add(m.rewardedClosed.Connect([this] { RewardedClosed(); }));
+        hooks_.Add(m.rewardedShowFailed.Connect([this](const platform::MediationError&) { RewardedShowFailed(); }));
+        hooks_.Add(m.rewardedLoadFailed.Connect([this](const platform::MediationError&) { RewardedLoadFailed(); }));
     }
     m.LoadRewardedVideo();
 }
@@ -160,10 +144,10 @@ void ManagerAds::InitializeIronSource() {
     m.ShouldTrackNetworkState(true);
     if (!sdkHandlers_) {
         sdkHandlers_ = true;
-        m.initializationCompleted.Connect([] { Log::Info("ManagerAds Ironsource initialization completed"); });
-        m.impressionDataReady.Connect([self = platform::Ref<ManagerAds>(this)](const platform::ImpressionData* d) {
-            if (self) self->ImpressionDataReadyEvent(d);
-        });
+        hooks_.Add(
+            m.initializationCompleted.Connect([] { Log::Info("ManagerAds Ironsource initialization completed"); }));
+        hooks_.Add(
+            m.impressionDataReady.Connect([this](const platform::ImpressionData* d) { ImpressionDataReadyEvent(d); }));
     }
 }
 
@@ -315,30 +299,28 @@ void ManagerAds::LoadAppOpenAd() {
 }
 
 void ManagerAds::RegisterAppOpenHandlers(platform::AppOpenAd& ad) {
-    platform::Ref<ManagerAds> self(this);
-    ad.paid.Connect([self](const platform::AdValue& v) {
+    // Kept with the manager's other hooks: an older ad still on screen when a
+    // newer one loads must still report its closing.
+    hooks_.Add(ad.paid.Connect([this](const platform::AdValue& v) {
         Log::Info("App open ad paid {} {}.", v.value, v.currencyCode);
-        if (!self) return;
-        self->sendRevenueAdmodToAdjust(v);
-        self->sendRevenueAdmodToFirebase(v);
-    });
-    ad.impressionRecorded.Connect([] { Log::Info("App open ad recorded an impression."); });
-    ad.clicked.Connect([] { Log::Info("App open ad was clicked."); });
-    ad.fullScreenContentOpened.Connect([] { Log::Info("App open ad full screen content opened."); });
-    ad.fullScreenContentClosed.Connect([self] {
+        sendRevenueAdmodToAdjust(v);
+        sendRevenueAdmodToFirebase(v);
+    }));
+    hooks_.Add(ad.impressionRecorded.Connect([] { Log::Info("App open ad recorded an impression."); }));
+    hooks_.Add(ad.clicked.Connect([] { Log::Info("App open ad was clicked."); }));
+    hooks_.Add(ad.fullScreenContentOpened.Connect([] { Log::Info("App open ad full screen content opened."); }));
+    hooks_.Add(ad.fullScreenContentClosed.Connect([this] {
         Log::Info("App open ad full screen content closed.");
-        if (!self) return;
-        self->appOpenShowing_ = false;
-        self->ShowBanner();
-        self->LoadAppOpenAd();
-        if (self->closeOpenAds) self->closeOpenAds();
-    });
-    ad.fullScreenContentFailed.Connect([self](const platform::AdError& e) {
+        appOpenShowing_ = false;
+        ShowBanner();
+        LoadAppOpenAd();
+        if (closeOpenAds) closeOpenAds();
+    }));
+    hooks_.Add(ad.fullScreenContentFailed.Connect([this](const platform::AdError& e) {
         Log::Error("App open ad failed to open full screen content with error : {}", e.ToString());
-        if (!self) return;
-        self->appOpenShowing_ = false;
-        if (TakeRetry(self->countLoadOpenAds)) self->LoadAppOpenAd();
-    });
+        appOpenShowing_ = false;
+        if (TakeRetry(countLoadOpenAds)) LoadAppOpenAd();
+    }));
 }
 
 bool ManagerAds::IsAdAvailable() const { return appOpenAd && appOpenAd->CanShowAd(); }

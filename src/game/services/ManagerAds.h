@@ -15,6 +15,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Signal.h"
 #include "platform/sdk/AppOpenAdSdk.h"
 #include "platform/sdk/ConsentSdk.h"
 #include "platform/sdk/MediationSdk.h"
@@ -104,6 +105,8 @@ private:
     bool duplicate_ = false;
     bool listeningAppState_ = false;
     bool bannerHandlers_ = false, interstitialHandlers_ = false, rewardedHandlers_ = false, sdkHandlers_ = false;
+    // Every handler on the services and on the loaded ads: they go with the manager.
+    platform::Connections hooks_;
     // An app-open ad on screen is left alone until it closes.
     bool appOpenShowing_ = false;
 };

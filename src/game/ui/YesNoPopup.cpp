@@ -31,9 +31,9 @@ void YesNoPopup::Reflect(platform::FieldVisitor& v) {
 }
 
 void YesNoPopup::OnSingletonCreate() {
-    if (okButton) okButton->onClick.Connect([this] { Ok(); }, this);
-    if (okButtonWithoutCancel) okButtonWithoutCancel->onClick.Connect([this] { Ok(); }, this);
-    if (cancelButton) cancelButton->onClick.Connect([this] { Cancel(); }, this);
+    if (okButton) buttons_.Add(okButton->onClick.Connect([this] { Ok(); }));
+    if (okButtonWithoutCancel) buttons_.Add(okButtonWithoutCancel->onClick.Connect([this] { Ok(); }));
+    if (cancelButton) buttons_.Add(cancelButton->onClick.Connect([this] { Cancel(); }));
 }
 
 void YesNoPopup::OnStart() {

@@ -8,6 +8,7 @@
 
 #include "game/flow/PersistentSingleton.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/Signal.h"
 #include "platform/tween/Tween.h"
 
 namespace platform {
@@ -81,6 +82,7 @@ private:
     // Counts opens, so an answer whose callback opened the dialog again
     // leaves the new question up.
     unsigned opens_ = 0;
+    platform::Connections buttons_;
 };
 
 }  // namespace game

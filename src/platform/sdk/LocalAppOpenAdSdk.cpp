@@ -92,9 +92,7 @@ private:
 };
 
 LocalAppOpenAdSdk::LocalAppOpenAdSdk(ServiceContext context) : ctx_(context), alive_(std::make_shared<int>(0)) {
-    // Left connected when the SDK goes; the token tells the handler so.
-    AppLifecycle::paused().Connect([this, alive = std::weak_ptr<int>(alive_)](bool paused) {
-        if (alive.expired()) return;
+    paused_ = AppLifecycle::paused().Connect([this](bool paused) {
         const AppState state = paused ? AppState::Background : AppState::Foreground;
         Raise([this, state] { appStateChanged.Emit(state); });
     });

@@ -59,6 +59,7 @@ private:
     std::vector<ServiceTimerId> pendingLoads_;
     // Ads outlive the SDK in their holders' hands; this tells them it is gone.
     std::shared_ptr<int> alive_;
+    Connection paused_;
 };
 
 }  // namespace platform

@@ -17,7 +17,6 @@ public:
     void Press();
 
     void OnPointerClick(const PointerEvent&) override;
-    void OnDestroy() override { onClick.DisconnectAll(); }
 };
 
 }  // namespace platform

@@ -56,7 +56,6 @@ public:
 
     void OnEnable() override;
     void LateUpdate() override;
-    void OnDestroy() override { onValueChanged.DisconnectAll(); }
     void Reflect(FieldVisitor& v) override;
 
 private:

@@ -46,7 +46,6 @@ public:
     void OnDrag(const PointerEvent& e) override;
 
     void OnEnable() override;
-    void OnDestroy() override { onValueChanged.DisconnectAll(); }
     void Reflect(FieldVisitor& v) override;
 
 private:

@@ -62,8 +62,6 @@ void Toggle::OnDisable() {
     registeredWith_.Reset();
 }
 
-void Toggle::OnDestroy() { onValueChanged.DisconnectAll(); }
-
 void Toggle::Reflect(FieldVisitor& v) {
     Selectable::Reflect(v);
     v.Field("isOn", isOn_);

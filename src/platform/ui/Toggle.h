@@ -30,7 +30,6 @@ public:
     void OnPointerClick(const PointerEvent&) override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void Reflect(FieldVisitor& v) override;
 
 private:

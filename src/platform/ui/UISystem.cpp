@@ -19,20 +19,6 @@
 namespace platform {
 
 namespace {
-Renderer* g_hooked = nullptr;
-
-// Lives inside the overlay listener; when the renderer goes, so does the
-// listener, and the next renderer gets hooked afresh.
-struct HookGuard {
-    explicit HookGuard(Renderer* r) : renderer(r) {}
-    HookGuard(const HookGuard&) = delete;
-    HookGuard& operator=(const HookGuard&) = delete;
-    Renderer* renderer;
-    ~HookGuard() {
-        if (g_hooked == renderer) g_hooked = nullptr;
-    }
-};
-
 UIRect ScreenBox(const UIRect& r, const Mat3& m) {
     const Vec2 c[4] = {ApplyPoint(m, r.min()), ApplyPoint(m, {r.x + r.width, r.y}), ApplyPoint(m, r.max()),
                        ApplyPoint(m, {r.x, r.y + r.height})};
@@ -418,10 +404,9 @@ void UISystem::Draw() {
 
 void UISystem::HookRenderer() {
     Renderer* r = Renderer::Current();
-    if (!r || r == g_hooked) return;
-    g_hooked = r;
-    auto guard = std::make_shared<HookGuard>(r);
-    r->onOverlay.Connect([guard] { UISystem::Draw(); }, this);
+    if (!r || (r == hooked_ && overlay_.Connected())) return;
+    hooked_ = r;
+    overlay_ = r->onOverlay.Connect([] { UISystem::Draw(); });
 }
 
 void UISystem::OnInput() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/Signal.h"
 #include "platform/core/System.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerHandler.h"
@@ -28,6 +29,7 @@ namespace platform {
 
 class Canvas;
 class Graphic;
+class Renderer;
 
 class UISystem : public System {
 public:
@@ -132,6 +134,10 @@ private:
     std::vector<Layer> layers_;
     std::array<Pointer, kMaxPointers> pointers_{};
     bool drawing_ = false;
+    // Cut when the renderer goes, so the next one is hooked afresh even if it
+    // is made at the same address.
+    Renderer* hooked_ = nullptr;
+    Connection overlay_;
 };
 
 }  // namespace platform

@@ -37,7 +37,7 @@ VehicleManager& VehicleManager::Get() { return World::Current().Service<VehicleM
 
 VehicleManager::VehicleManager() {
     cars_.reserve(128);
-    for (Installer fn : Installers()) fn(*this);
+    for (Installer fn : Installers()) fn(*this, installed_);
 }
 
 void VehicleManager::AddInstaller(Installer fn) { Installers().push_back(fn); }

@@ -53,8 +53,8 @@ public:
 
     // Code that joins every car's life (the game's saved progress) registers
     // here once, when its library loads; each world's manager runs them all
-    // when it is made.
-    using Installer = void (*)(VehicleManager&);
+    // when it is made and keeps the connections they hand it.
+    using Installer = void (*)(VehicleManager&, Connections& hooks);
     static void AddInstaller(Installer fn);
 
     // ---- templates ----------------------------------------------------------
@@ -121,6 +121,7 @@ private:
     bool pendingPlayerSpawn_ = false;
     Ref<VehicleController> player_;
     std::function<VehicleInput()> playerInput_;
+    Connections installed_;
 };
 
 }  // namespace platform

@@ -19,7 +19,7 @@ TEST(RenderAllocation, SteadyFramesAllocateNothing) {
     ASSERT_TRUE(r.Open(false, 320, 180)) << r.error;
     GameObject* root = app::BuildRenderDemo();
     root->transform().Find("Car")->gameObject().AddComponent<Driver>();
-    r.renderer->onOverlay.Connect([] {
+    const Connection overlay = r.renderer->onOverlay.Connect([] {
         Draw2D::Rect(10, 10, 100, 20, Color(0, 0, 0, 0.5f));
         Draw2D::Text("Speed 87 km/h", Vec2(12, 170), 16.f, Color(1));
     });

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     world.AddSystem(renderer.get());
     app::BuildRenderDemo();
     // A little 2D on top, to judge text and panels by eye.
-    renderer->onOverlay.Connect([] {
+    const Connection overlay = renderer->onOverlay.Connect([] {
         const float s = float(Screen::height()) / 720.f;
         Draw2D::RoundedRect(24 * s, Screen::height() - 120 * s, 330 * s, 96 * s, 14 * s, Color(0.08f, 0.1f, 0.14f, 0.75f));
         Draw2D::Text("$ 12,450", Vec2(44 * s, Screen::height() - 36 * s), 40 * s, Color(1.f, 0.86f, 0.3f, 1.f),

@@ -45,7 +45,7 @@ BootRun RunBoot(float seconds) {
     platform::World world;
     Time::Reset();
     EXPECT_TRUE(SceneManager::LoadSceneNow("SplashScene"));
-    auto conn = SceneManager::sceneLoaded().Connect([&run](const std::string& name) {
+    const platform::Connection switched = SceneManager::sceneLoaded().Connect([&run](const std::string& name) {
         if (name == "GameScene") run.switchedAt = Time::time();
     });
     const int frames = static_cast<int>(seconds * 60.f);
@@ -66,7 +66,6 @@ BootRun RunBoot(float seconds) {
         // Let the worker thread finish reading the scene.
         if (i % 60 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    SceneManager::sceneLoaded().Disconnect(conn);
     return run;
 }
 

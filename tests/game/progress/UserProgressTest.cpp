@@ -8,6 +8,7 @@
 #include "game/progress/UserProgress.h"
 #include "platform/bus/Bus.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "game/support/GameTestSupport.h"
 
 using namespace game;
@@ -122,7 +123,8 @@ TEST_F(UserProgressTest, NitroChargesAreOneCountForEveryVehicle) {
 TEST_F(UserProgressTest, EveryMoneyWriteAnnouncesTheStoredBalance) {
     std::vector<int> heard;
     std::vector<int> storedWhenHeard;
-    Bus::AddListener<int>(GameConstants::MONEY_CHANGED_EVENT, [&](int money) {
+    platform::World world;
+    const platform::Connection announced = Bus::Listen(GameConstants::MONEY_CHANGED_EVENT, [&](int money) {
         heard.push_back(money);
         storedWhenHeard.push_back(UserProgress::Money());
     });

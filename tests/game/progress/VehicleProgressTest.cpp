@@ -126,7 +126,7 @@ TEST_F(VehicleProgressTest, NitroChargesAreTheSavedSharedCount) {
     UserProgress::SetNoSTimes(5, 1);
     EXPECT_EQ(car->NitroCount(), 1);
     int reported = -1;
-    car->nitroCountChanged.Connect([&](int n) { reported = n; });
+    const platform::Connection nitroCountChangedHook = car->nitroCountChanged.Connect([&](int n) { reported = n; });
     EXPECT_TRUE(car->UseNitro());
     EXPECT_EQ(UserProgress::GetNoSTimes(1), 0);
     EXPECT_EQ(reported, 0);
@@ -142,7 +142,7 @@ TEST_F(VehicleProgressTest, HealthAndDentsAreSavedPerCarAndComeBackWithIt) {
     EXPECT_EQ(damage->Health(), 70);
     int heard = -1;
     int storedWhenHeard = -1;
-    damage->healthChanged.Connect([&](int hp) {
+    const platform::Connection healthChangedHook = damage->healthChanged.Connect([&](int hp) {
         heard = hp;
         storedWhenHeard = UserProgress::GetHP(1);
     });

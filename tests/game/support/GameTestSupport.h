@@ -1,6 +1,6 @@
 #pragma once
-// Fixtures shared by the game's test programs: a fresh save file per test,
-// a quiet bus, and a small catalogue built from JSON.
+// Fixtures shared by the game's test programs: a fresh save file per test
+// and a small catalogue built from JSON.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +13,6 @@
 #include "game/catalogue/CarInforMonitor.h"
 #include "game/progress/UserProgress.h"
 #include "support/FreshSave.h"
-#include "platform/bus/Bus.h"
 #include "platform/content/Assets.h"
 #include "platform/content/Content.h"
 #include "platform/core/Paths.h"
@@ -55,15 +54,11 @@ class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = testing_support::OpenFreshSave();
-        platform::Bus::Clear();
         platform::Time::Reset();
         UserProgress::SetPlayingMode(PlayingMode::OpenWorldMode);
         CarInforMonitor::SetInstance(CatalogueFrom(SmallCatalogue()));
     }
-    void TearDown() override {
-        CarInforMonitor::SetInstance(nullptr);
-        platform::Bus::Clear();
-    }
+    void TearDown() override { CarInforMonitor::SetInstance(nullptr); }
     platform::SaveFile& Save() { return platform::SaveFile::Default(); }
     std::filesystem::path dir_;
 };

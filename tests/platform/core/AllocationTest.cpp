@@ -12,11 +12,14 @@
 using namespace platform;
 
 namespace {
+constexpr Event<int> TICK_EVENT{"tick"};
+
 struct Spinner : Behaviour {
     float angle = 0;
     int heard = 0;
-    void OnEnable() override { Bus::AddListener<int>("tick", [this](int v) { heard += v; }, this); }
-    void OnDisable() override { Bus::RemoveListener("tick", this); }
+    Connection tick;
+    void OnEnable() override { tick = Bus::Listen(TICK_EVENT, [this](int v) { heard += v; }); }
+    void OnDisable() override { tick.Disconnect(); }
     void OnStart() override { StartRoutine(Pulse()); }
     void Update() override {
         angle += 1.f;
@@ -45,7 +48,7 @@ TEST(Allocation, SteadyStateFramesAllocateNothing) {
     alloccount::Start();
     for (int i = 0; i < 1000; ++i) {
         world.Frame(1.f / 60.f);
-        Bus::Broadcast("tick", 1);
+        Bus::Broadcast(TICK_EVENT, 1);
     }
     EXPECT_EQ(alloccount::Stop(), 0) << "heap allocations in 1000 steady frames";
 }

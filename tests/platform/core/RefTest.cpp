@@ -55,25 +55,3 @@ TEST(Ref, DestroyedComponentAloneReadsEmpty) {
     EXPECT_FALSE(r);
     EXPECT_EQ(a->GetComponent<Marker>(), nullptr);
 }
-
-#include "platform/core/Signal.h"
-
-TEST(Signal, DisconnectOutsideAndInsideARaise) {
-    Signal<int> s;
-    int a = 0, b = 0, c = 0;
-    const int owner = 0;
-    s.Connect([&](int v) { a += v; }, &owner);
-    Connection cb = s.Connect([&](int v) { b += v; });
-    s.Connect([&](int v) { c += v; }, &owner);
-    s.Disconnect(&owner);  // two slots at once, outside a raise
-    s(1);
-    EXPECT_EQ(a + c, 0);
-    EXPECT_EQ(b, 1);
-    s.Connect([&](int) { s.DisconnectAll(); });
-    s(1);
-    EXPECT_EQ(b, 2);
-    EXPECT_TRUE(s.Empty());
-    s.Disconnect(cb);
-    s(1);
-    EXPECT_EQ(b, 2);
-}

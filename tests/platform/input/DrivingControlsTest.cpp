@@ -266,7 +266,7 @@ TEST_F(DrivingControlsTest, AFingerOnAHudWidgetAboveDrivesNothing) {
     pause->GetComponent<RectTransform>()->AnchorAt({0, 0}, gas.min(), {gas.width, gas.height / 2});
     pause->AddComponent<Image>();
     int clicks = 0;
-    pause->AddComponent<Button>()->onClick.Connect([&clicks] { ++clicks; });
+    const Connection clicked = pause->AddComponent<Button>()->onClick.Connect([&clicks] { ++clicks; });
 
     const Vec2 onBoth = gas.min() + Vec2(gas.width / 2, gas.height / 4);
     FingerDown(1, onBoth);

@@ -38,7 +38,8 @@ TEST_F(InputTest, TapWithinOneFrameStillCountsAsPressed) {
 
 TEST_F(InputTest, FocusLossReleasesHeldKeysAndTouchesInsideTheFrame) {
     std::vector<std::pair<bool, bool>> told;  // focused, in a frame
-    in().focusChanged.Connect([&told](bool focused) { told.emplace_back(focused, World::Current().inFrame()); });
+    const Connection focusHook = in().focusChanged.Connect(
+        [&told](bool focused) { told.emplace_back(focused, World::Current().inFrame()); });
     Key(SDL_SCANCODE_D, true);
     FingerDown(1, {100, 100});
     Frame();

@@ -58,8 +58,8 @@ protected:
         InputTest::SetUp();
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) GTEST_SKIP() << SDL_GetError();
         inited = true;
-        in().gamepadConnected.Connect([this](int) { ++connected; });
-        in().gamepadDisconnected.Connect([this](int) { ++disconnected; });
+        plugHooks.Add(in().gamepadConnected.Connect([this](int) { ++connected; }));
+        plugHooks.Add(in().gamepadDisconnected.Connect([this](int) { ++disconnected; }));
     }
     void TearDown() override {
         if (device >= 0) SDL_JoystickDetachVirtual(device);
@@ -108,6 +108,7 @@ protected:
     bool inited = false;
     int device = -1;
     int connected = 0, disconnected = 0;
+    Connections plugHooks;
 };
 
 TEST_F(GamepadTest, PluggedInControllerDrivesAndUnpluggingLeavesNothingHeld) {

@@ -35,7 +35,7 @@ TEST(MinimapDraw, BackgroundRoadsIconsArrowAndBorderReachTheScreen) {
 
     UIDrawContext ctx;
     ctx.rect = {20.f, 20.f, 200.f, 200.f};
-    const Connection c = r.renderer->onOverlay.Connect([&] { map->Draw(ctx); });
+    const Connection drawing = r.renderer->onOverlay.Connect([&] { map->Draw(ctx); });
     int w = 0, h = 0;
     auto px = r.Frame(w, h);
     Screenshot::WritePng("/tmp/tarmaq-minimap.png", w, h, px);
@@ -54,5 +54,4 @@ TEST(MinimapDraw, BackgroundRoadsIconsArrowAndBorderReachTheScreen) {
     map->Hide();
     px = r.Frame(w, h);
     EXPECT_TRUE(Near(PixelAt(px, w, h, 60, 180), Color(0, 0, 0, 1))) << "hidden";
-    r.renderer->onOverlay.Disconnect(c);
 }

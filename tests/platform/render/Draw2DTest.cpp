@@ -20,9 +20,8 @@ protected:
     // Draws `fn` in the overlay pass and keeps the frame.
     template <class Fn>
     void Draw(Fn fn) {
-        const Connection c = r_.renderer->onOverlay.Connect(fn);
+        const Connection drawing = r_.renderer->onOverlay.Connect(fn);  // this frame only
         frame_ = r_.Frame(w_, h_);
-        r_.renderer->onOverlay.Disconnect(c);
     }
     Color At(int x, int y) const { return PixelAt(frame_, w_, h_, x, y); }
     bool Lit(int x, int y) const { return !Near(At(x, y), Color(0, 0, 0, 1), 0.02f); }

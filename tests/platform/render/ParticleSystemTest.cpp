@@ -18,7 +18,7 @@ protected:
         ps->startLifetime = MinMax(0.5f);
         ps->rateOverTime = 20.f;
         ps->stopAction = action;
-        ps->onStopped.Connect([this] { ++stopped_; });
+        hooks_.Add(ps->onStopped.Connect([this] { ++stopped_; }));
         return ps;
     }
     void Run(float seconds) { world_.Step(int(seconds * 100.f + 0.5f), 0.01f); }
@@ -26,6 +26,7 @@ protected:
     World world_;
     GameObject* go_ = nullptr;
     int stopped_ = 0;
+    Connections hooks_;
 };
 
 TEST_F(ParticleTest, OneShotPlaysUntilItsLastParticleDiesThenRunsItsStopAction) {

@@ -14,10 +14,13 @@ namespace {
 struct Events {
     std::vector<std::string> seen;
     std::vector<ImpressionData> impressions;
+    Connections hooks;
     explicit Events(MediationSdk& m) {
-        auto on = [this](Signal<>& s, const char* name) { s.Connect([this, name] { seen.push_back(name); }); };
+        auto on = [this](Signal<>& s, const char* name) {
+            hooks.Add(s.Connect([this, name] { seen.push_back(name); }));
+        };
         auto onError = [this](Signal<const MediationError&>& s, const char* name) {
-            s.Connect([this, name](const MediationError&) { seen.push_back(name); });
+            hooks.Add(s.Connect([this, name](const MediationError&) { seen.push_back(name); }));
         };
         on(m.interstitialReady, "i.ready");
         onError(m.interstitialLoadFailed, "i.loadFailed");
@@ -29,14 +32,14 @@ struct Events {
         onError(m.rewardedLoadFailed, "r.loadFailed");
         on(m.rewardedOpened, "r.opened");
         onError(m.rewardedShowFailed, "r.showFailed");
-        m.rewardedRewarded.Connect([this](const RewardPlacement&) { seen.push_back("r.rewarded"); });
+        hooks.Add(m.rewardedRewarded.Connect([this](const RewardPlacement&) { seen.push_back("r.rewarded"); }));
         on(m.rewardedClosed, "r.closed");
         on(m.bannerLoaded, "b.loaded");
         onError(m.bannerLoadFailed, "b.loadFailed");
-        m.impressionDataReady.Connect([this](const ImpressionData* d) {
+        hooks.Add(m.impressionDataReady.Connect([this](const ImpressionData* d) {
             seen.push_back("impression");
             if (d) impressions.push_back(*d);
-        });
+        }));
     }
     void Clear() {
         seen.clear();
@@ -264,13 +267,13 @@ TEST_F(LocalAppOpenTest, ShowRaisesOpenedImpressionPaidThenClosedOnClose) {
     EXPECT_TRUE(ad->CanShowAd());
     std::vector<std::string> seen;
     AdValue paid;
-    ad->fullScreenContentOpened.Connect([&] { seen.push_back("opened"); });
-    ad->impressionRecorded.Connect([&] { seen.push_back("impression"); });
-    ad->paid.Connect([&](const AdValue& v) {
+    const Connection openedHook = ad->fullScreenContentOpened.Connect([&] { seen.push_back("opened"); });
+    const Connection impressionRecordedHook = ad->impressionRecorded.Connect([&] { seen.push_back("impression"); });
+    const Connection paidHook = ad->paid.Connect([&](const AdValue& v) {
         seen.push_back("paid");
         paid = v;
     });
-    ad->fullScreenContentClosed.Connect([&] { seen.push_back("closed"); });
+    const Connection closedHook = ad->fullScreenContentClosed.Connect([&] { seen.push_back("closed"); });
     ad->Show();
     EXPECT_TRUE(seen.empty());  // delivered on the main thread
     Run(0);
@@ -303,7 +306,7 @@ TEST_F(LocalAppOpenTest, NoFillEmptyUnitAndExpiry) {
     Run(10);
     EXPECT_FALSE(ad->CanShowAd());
     bool failed = false;
-    ad->fullScreenContentFailed.Connect([&](const AdError&) { failed = true; });
+    const Connection failedHook = ad->fullScreenContentFailed.Connect([&](const AdError&) { failed = true; });
     ad->Show();
     Run(0);
     EXPECT_TRUE(failed);
@@ -315,8 +318,8 @@ TEST_F(LocalAppOpenTest, DestroyedAdRaisesNothingMore) {
     auto ad = LoadOne();
     ASSERT_TRUE(ad);
     int events = 0;
-    ad->fullScreenContentOpened.Connect([&] { ++events; });
-    ad->paid.Connect([&](const AdValue&) { ++events; });
+    const Connection openedHook = ad->fullScreenContentOpened.Connect([&] { ++events; });
+    const Connection paidHook = ad->paid.Connect([&](const AdValue&) { ++events; });
     ad->Show();
     ad->Destroy();  // before the queued events are delivered
     Run(0);
@@ -327,7 +330,7 @@ TEST_F(LocalAppOpenTest, DestroyedAdRaisesNothingMore) {
 TEST_F(LocalAppOpenTest, AppLifecycleBecomesAppStateEvents) {
     sdk().SetRaiseAdEventsOnMainThread(true);
     std::vector<AppState> states;
-    sdk().appStateChanged.Connect([&](AppState s) { states.push_back(s); });
+    const Connection appStateChangedHook = sdk().appStateChanged.Connect([&](AppState s) { states.push_back(s); });
     AppLifecycle::SetPaused(true);
     AppLifecycle::SetPaused(true);  // no change
     AppLifecycle::SetPaused(false);

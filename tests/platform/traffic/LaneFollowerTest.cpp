@@ -259,7 +259,7 @@ TEST_F(TrafficTest, AHitStopsTheCarForAWhileAndCancellingDrivesOn) {
     auto* body = other->AddComponent<Rigidbody>();
     int hits = 0;
     GameObject* hitBy = nullptr;
-    car->onHit.Connect([&](LaneFollower& f, const Collision& hit) {
+    const Connection onHitHook = car->onHit.Connect([&](LaneFollower& f, const Collision& hit) {
         EXPECT_EQ(&f, car);
         hitBy = hit.gameObject;
         ++hits;

@@ -73,7 +73,7 @@ protected:
 TEST_F(SpawnerTest, KeepsTheDensityInTheRingAroundThePlayerAndReportsEachCar) {
     TrafficSpawner* spawner = Spawner({"traffic/Sedan", "traffic/Police"});
     int spawned = 0, police = 0, outsideRing = 0;
-    spawner->onCarSpawned.Connect([&](GameObject& car) {
+    const Connection onCarSpawnedHook = spawner->onCarSpawned.Connect([&](GameObject& car) {
         ++spawned;
         police += car.GetComponent<PoliceMarker>() != nullptr;
         const float d = Flat(car.transform().position(), player->transform().position());
@@ -108,7 +108,7 @@ TEST_F(SpawnerTest, CarsLeftFarBehindAreMovedNearThePlayer) {
     for (int i = 0; i < 12; ++i) before.push_back(spawner->car(i));
 
     int recycled = 0;
-    spawner->onCarRecycled.Connect([&](GameObject&) { ++recycled; });
+    const Connection onCarRecycledHook = spawner->onCarRecycled.Connect([&](GameObject&) { ++recycled; });
     // A chase car is someone else's to drive: it is never taken.
     auto* chasing = before[0]->GetComponent<LaneFollower>();
     chasing->SetFollowing(false);

@@ -181,7 +181,7 @@ TEST_F(Routing, AClickRunsInsideTheFrameAtItsInputStep) {
     GameObject::Create("Mark")->AddComponent<UpdateMark>()->journal = &journal;
     world_.Step(1);
     long clickFrame = -1;
-    highButton_->onClick.Connect([&] {
+    const Connection clicked = highButton_->onClick.Connect([&] {
         journal.push_back(World::Current().inFrame() ? "click" : "click outside a frame");
         clickFrame = Time::frameCount();
     });
@@ -195,7 +195,7 @@ TEST_F(Routing, AClickRunsInsideTheFrameAtItsInputStep) {
 
 TEST_F(Routing, ATapQueuedWhileRoutingWaitsForTheNextFrame) {
     bool again = true;
-    highButton_->onClick.Connect([&] {
+    const Connection clicked = highButton_->onClick.Connect([&] {
         if (!std::exchange(again, false)) return;
         Input::Get().QueuePointer(2, PointerPhase::Down, At({0, 0}));
         Input::Get().QueuePointer(2, PointerPhase::Up, At({0, 0}));

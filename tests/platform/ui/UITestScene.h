@@ -55,10 +55,10 @@ protected:
     static Image* MakeImage(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
         return MakeRect(parent, name, {0.5f, 0.5f}, pos, size)->gameObject().AddComponent<Image>();
     }
-    static Button* MakeButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, int* clicks) {
+    Button* MakeButton(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, int* clicks) {
         Image* img = MakeImage(parent, name, pos, size);
         auto* b = img->gameObject().AddComponent<Button>();
-        b->onClick.Connect([clicks] { ++*clicks; });
+        buttonClicks_.Add(b->onClick.Connect([clicks] { ++*clicks; }));
         return b;
     }
     // Screen point of a canvas-space offset from the centre of a 1920 x 1080 screen.
@@ -88,6 +88,7 @@ protected:
     }
 
     World world_;
+    Connections buttonClicks_;
 
 private:
     class Once : public Behaviour {

@@ -31,9 +31,9 @@ protected:
             auto* t = img->gameObject().AddComponent<Toggle>();
             t->SetGraphic(check);
             t->SetGroup(group_);
-            t->onValueChanged.Connect([this, name = std::string(names[i])](bool on) {
+            hooks_.Add(t->onValueChanged.Connect([this, name = std::string(names[i])](bool on) {
                 log_.push_back(name + (on ? ":on" : ":off"));
-            });
+            }));
             toggles_.push_back(t);
         }
     }
@@ -43,6 +43,7 @@ protected:
     ToggleGroup* group_ = nullptr;
     std::vector<Toggle*> toggles_;
     std::vector<std::string> log_;
+    Connections hooks_;
 };
 
 TEST_F(Toggles, TurningOneOnTurnsThePreviousOffAndBothAreTold) {
@@ -118,7 +119,7 @@ TEST(SliderRange, ValueIsClampedRoundedAndToldOnlyWhenItChanges) {
         s->SetRange(c.min, c.max);
         s->SetWholeNumbers(c.whole);
         std::vector<float> told;
-        s->onValueChanged.Connect([&](float v) { told.push_back(v); });
+        Connection heard = s->onValueChanged.Connect([&](float v) { told.push_back(v); });
         const float before = s->value();
         s->SetValue(c.set);
         EXPECT_FLOAT_EQ(s->value(), c.expect);
@@ -138,7 +139,7 @@ TEST(SliderRange, ANewRangePullsTheValueInAndTheFillFollows) {
     s->SetValue(8.f);
     EXPECT_FLOAT_EQ(fill->anchorMax().x, 0.8f);
     std::vector<float> told;
-    s->onValueChanged.Connect([&](float v) { told.push_back(v); });
+    Connection heard = s->onValueChanged.Connect([&](float v) { told.push_back(v); });
     s->SetMaxValue(4.f);
     EXPECT_FLOAT_EQ(s->value(), 4.f);
     EXPECT_EQ(told, std::vector<float>{4.f});

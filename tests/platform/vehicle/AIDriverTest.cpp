@@ -56,7 +56,7 @@ TEST_F(AIDriverTest, MoveToCallsBackWithinTwoUnits) {
     const Vec3 goal{25.f, 0.f, -50.f};
     int calls = 0, signals = 0;
     float distanceAtCall = -1.f;
-    ai->arrived.Connect([&] { ++signals; });
+    const Connection arrivedHook = ai->arrived.Connect([&] { ++signals; });
     ai->MoveTo(goal, [&] {
         ++calls;
         distanceAtCall = Flat(cop->transform().position(), goal);
@@ -79,7 +79,7 @@ TEST_F(AIDriverTest, ATargetIsDroppedBeyondOnePointOneTimesTheRadius) {
     GameObject* t = Target(me + Vec3(0.f, 0.f, -49.f));
     Target(me + Vec3(0.f, 0.f, 30.f), "Untagged");  // not a target
     int escapes = 0;
-    ai->escaped.Connect([&] { ++escapes; });
+    const Connection escapedHook = ai->escaped.Connect([&] { ++escapes; });
     Seconds(0.3f);  // a scan
     ASSERT_EQ(ai->targetsInZone().size(), 1u);
     // Between the radius and 1.1 times it the target stays in the set.
@@ -104,7 +104,7 @@ TEST_F(AIDriverTest, ATargetThatIsGoneOrInactiveIsDroppedWithoutAnEscape) {
     GameObject* a = Target(me + Vec3(10.f, 0.f, 0.f));
     GameObject* b = Target(me + Vec3(-10.f, 0.f, 0.f));
     int escapes = 0;
-    ai->escaped.Connect([&] { ++escapes; });
+    const Connection escapedHook = ai->escaped.Connect([&] { ++escapes; });
     Seconds(0.3f);
     ASSERT_EQ(ai->targetsInZone().size(), 2u);
     a->SetActive(false);

@@ -23,7 +23,7 @@ TEST_F(VehicleTest, SteadyDrivingFramesAllocateNothing) {
     cop->gameObject().AddComponent<AIDriver>()->detectionRadius = 200.f;
     GameObject::Create("Camera")->AddComponent<VehicleCamera>();
     int hooks = 0;
-    m.vehicleUpdate.Connect([&hooks](VehicleController&) { ++hooks; });
+    const Connection vehicleUpdateHook = m.vehicleUpdate.Connect([&hooks](VehicleController&) { ++hooks; });
     ASSERT_NE(player, nullptr);
     for (; frame < 200; ++frame) Step();
     alloccount::Start();

@@ -187,8 +187,8 @@ TEST_F(VehicleTest, NitroSpendsOneChargeAndBoostsForItsDuration) {
     car->SetNitroStore([&] { return stored; }, [&](int n) { stored = n; });
     std::vector<int> counts;
     std::vector<float> progress;
-    car->nitroCountChanged.Connect([&](int n) { counts.push_back(n); });
-    car->nitroProgress.Connect([&](float f) { progress.push_back(f); });
+    const Connection nitroCountChangedHook = car->nitroCountChanged.Connect([&](int n) { counts.push_back(n); });
+    const Connection nitroProgressHook = car->nitroProgress.Connect([&](float f) { progress.push_back(f); });
     car->SetNitroCapacity(2.f);
     car->tuning.nitroBurnRate = 1.f;
     Step(10);

@@ -79,8 +79,9 @@ TEST_F(DamageTest, HealthGoesThroughTheStoreAndAnnouncesFirst) {
         log.push_back("store " + std::to_string(v));
         saved = v;
     });
-    damage->healthChanged.Connect([&](int v) { log.push_back("changed " + std::to_string(v) + " (stored " + std::to_string(saved) + ")"); });
-    damage->destroyed.Connect([&] { log.push_back("destroyed"); });
+    const Connection healthChangedHook = damage->healthChanged.Connect(
+        [&](int v) { log.push_back("changed " + std::to_string(v) + " (stored " + std::to_string(saved) + ")"); });
+    const Connection destroyedHook = damage->destroyed.Connect([&] { log.push_back("destroyed"); });
     EXPECT_EQ(damage->Health(), 40);
     damage->SetHealth(0);
     damage->SetHealth(0);
@@ -93,7 +94,7 @@ TEST_F(DamageTest, HealthGoesThroughTheStoreAndAnnouncesFirst) {
 
 TEST_F(DamageTest, HealthNeverFallsBelowZeroAndAWreckCannotDrive) {
     int destroyed = 0;
-    damage->destroyed.Connect([&] { ++destroyed; });
+    const Connection destroyedHook = damage->destroyed.Connect([&] { ++destroyed; });
     damage->SetHealth(3);
     damage->OnCollisionEnter(Hit(90000.f));
     EXPECT_EQ(damage->Health(), 0);
@@ -166,7 +167,7 @@ TEST_F(DamageTest, DentRecordsRoundTripThroughJson) {
 
 TEST_F(DamageTest, AWheelComesOffWhenItsPartIsWornOut) {
     std::vector<int> lost;
-    damage->wheelDetached.Connect([&](int i) { lost.push_back(i); });
+    const Connection wheelDetachedHook = damage->wheelDetached.Connect([&](int i) { lost.push_back(i); });
     const Vec3 rr = car->wheels[3].pivot->position();
     for (int i = 0; i < 3; ++i) damage->DamageParts(60.f, rr);
     EXPECT_EQ(lost, std::vector<int>{3});
@@ -188,8 +189,8 @@ TEST_F(DamageTest, RepairRestoresStopsAndLiftsTheCar) {
     DriveTo(*car, 30.f);
     damage->SetHealth(0);
     int repaired = 0, changedTo100 = 0;
-    damage->repaired.Connect([&] { ++repaired; });
-    damage->healthChanged.Connect([&](int v) { changedTo100 += v == 100; });
+    const Connection repairedHook = damage->repaired.Connect([&] { ++repaired; });
+    const Connection healthChangedHook = damage->healthChanged.Connect([&](int v) { changedTo100 += v == 100; });
     const Vec3 before = car->transform().position();
     damage->Repair();
     EXPECT_EQ(damage->Health(), 100);

@@ -6,13 +6,15 @@ namespace vehicle_test {
 TEST_F(VehicleTest, SpawningAsThePlayerFillsTheSlotAndRunsTheHooksInOrder) {
     auto& m = VehicleManager::Get();
     std::vector<std::string> log;
-    m.vehicleCreated.Connect([&](VehicleController& c) {
+    const Connection createdHook = m.vehicleCreated.Connect([&](VehicleController& c) {
         log.push_back(std::string("created ") + (c.spawnedAsPlayer() ? "player" : "shown"));
         if (c.spawnedAsPlayer()) c.SetAcceleration(100.f);  // an upgrade applied on creation
     });
-    m.vehicleEnabled.Connect([&](VehicleController&) { log.push_back("enabled"); });
-    m.playerRegistered.Connect([&](VehicleController& c) { log.push_back(m.playerVehicle() == &c ? "registered" : "?"); });
-    m.playerVehicleChanged.Connect([&](VehicleController* c) { log.push_back(c ? "changed" : "changed to none"); });
+    const Connection enabledHook = m.vehicleEnabled.Connect([&](VehicleController&) { log.push_back("enabled"); });
+    const Connection registeredHook = m.playerRegistered.Connect(
+        [&](VehicleController& c) { log.push_back(m.playerVehicle() == &c ? "registered" : "?"); });
+    const Connection changedHook = m.playerVehicleChanged.Connect(
+        [&](VehicleController* c) { log.push_back(c ? "changed" : "changed to none"); });
 
     VehicleController* shown = m.Spawn(kCar, {5.f, 0.6f, 0.f}, Quat(1.f, 0.f, 0.f, 0.f), VehicleManager::SpawnMode::Shown);
     ASSERT_NE(shown, nullptr);
@@ -44,13 +46,13 @@ TEST_F(VehicleTest, ThePlayerCarTakesThePlayersControlsAndReportsItsCollisions) 
     StaticBox("Wall", {0.f, 1.f, -40.f}, {10.f, 2.f, 1.f});
     int hits = 0;
     float hardest = 0.f;
-    m.playerCollision.Connect([&](VehicleController& c, const Collision& col) {
+    const Connection playerCollisionHook = m.playerCollision.Connect([&](VehicleController& c, const Collision& col) {
         EXPECT_EQ(&c, car);
         ++hits;
         hardest = std::max(hardest, glm::length(col.relativeVelocity));
     });
     int frames = 0;
-    m.vehicleUpdate.Connect([&](VehicleController&) { ++frames; });
+    const Connection vehicleUpdateHook = m.vehicleUpdate.Connect([&](VehicleController&) { ++frames; });
     Seconds(6.f);
     EXPECT_GE(hits, 1);
     EXPECT_GT(hardest, 8.f);
