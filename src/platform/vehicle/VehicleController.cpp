@@ -325,7 +325,7 @@ void VehicleController::FixedUpdate() {
     const VehicleInput in = drivable ? input_ : VehicleInput{};
     const float v = forwardSpeed();
 
-    if (in.nitro && !nitroHeld_) UseNitro();
+    if (useNitroFromInput && in.nitro && !nitroHeld_) UseNitro();
     nitroHeld_ = in.nitro;
     if (boosting_) {
         nitroTank_ -= tuning.nitroBurnRate * dt;

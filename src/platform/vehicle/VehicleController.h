@@ -117,6 +117,9 @@ public:
     // Starts a boost when a charge is left and none burns: one charge is
     // spent and the tank filled to capacity. False when nothing happened.
     bool UseNitro();
+    // Whether a nitro press in the driver's input calls UseNitro here. The
+    // game turns it off on the player's car, whose presses go through its HUD.
+    bool useNitroFromInput = true;
 
     // ---- state ------------------------------------------------------------------
     float speed() const;          // km/h, always >= 0

@@ -222,15 +222,22 @@ TEST_F(VehicleTest, NitroSpendsOneChargeAndBoostsForItsDuration) {
 TEST_F(VehicleTest, NitroButtonStartsABoostOncePerPress) {
     VehicleController* car = Car();
     car->SetNitroCount(3);
+    // A car whose presses the game spends elsewhere leaves them alone.
+    VehicleController* elsewhere = Car({10.f, 0.6f, 0.f});
+    elsewhere->SetNitroCount(3);
+    elsewhere->useNitroFromInput = false;
     DrivingInput pad;  // the controls' own record converts
     pad.throttle = 1.f;
     pad.nitro = true;
     for (int i = 0; i < 10; ++i) {
         car->SetInput(pad);
+        elsewhere->SetInput(pad);
         Step();
     }
     EXPECT_EQ(car->NitroCount(), 2);
     EXPECT_TRUE(car->boosting());
+    EXPECT_EQ(elsewhere->NitroCount(), 3);
+    EXPECT_FALSE(elsewhere->boosting());
 }
 
 TEST_F(VehicleTest, ResetWheelsPutsTheWheelsBackAtRest) {
