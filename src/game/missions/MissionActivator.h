@@ -28,6 +28,8 @@ public:
 
     void HideMiniMapEntity();
     void ShowMiniMapEntity();
+    // Removes the zone's course; a plain zone has none.
+    virtual void CleanUpEnvironment() {}
 
     void Reflect(platform::FieldVisitor& v) override;
     void OnCreate() override;

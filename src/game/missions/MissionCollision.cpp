@@ -13,9 +13,13 @@ namespace game {
 
 TARMAQ_REGISTER_COMPONENT(game::MissionCollision);
 
-void MissionCollision::Reflect(platform::FieldVisitor& v) { v.Field("numberTxt", numberTxt); }
+void MissionCollision::Reflect(platform::FieldVisitor& v) {
+    v.Field("numberTxt", numberTxt);
+    v.Field("listenToPlayerCar", listenToPlayerCar);
+}
 
 void MissionCollision::OnEnable() {
+    if (!listenToPlayerCar) return;
     subscription_ = platform::VehicleManager::Get().playerCollision.Connect(
         [this](platform::VehicleController& car, const platform::Collision& c) { OnPlayerCollision(car, c); });
 }
@@ -59,10 +63,12 @@ void MissionCollision::CancelCollisionCounter() {
 void MissionCollision::Show() { gameObject().SetActive(true); }
 void MissionCollision::Hide() { gameObject().SetActive(false); }
 
+bool MissionCollision::Counts(const platform::VehicleController& vehicle, const platform::Collision& c) {
+    return vehicle.IsDamageLayer(c.otherLayer()) && glm::length(c.relativeVelocity) >= kMinImpactSpeed;
+}
+
 void MissionCollision::OnPlayerCollision(platform::VehicleController& vehicle, const platform::Collision& c) {
-    if (!vehicle.IsDamageLayer(c.otherLayer())) return;
-    if (glm::length(c.relativeVelocity) < kMinImpactSpeed) return;
-    UpdateCollisionCounter();
+    if (Counts(vehicle, c)) UpdateCollisionCounter();
 }
 
 }  // namespace game

@@ -23,6 +23,9 @@ public:
     static constexpr float kMinImpactSpeed = 3.f;
 
     platform::Ref<platform::Label> numberTxt;
+    // Off when the widget's host hears the player car's hits and counts them
+    // here itself (the driving HUD does), so that no hit counts twice.
+    bool listenToPlayerCar = true;
     std::function<void()> onCompleted;
     bool hasStarted = false;
     int collision = 0;
@@ -35,6 +38,8 @@ public:
     void Show();
     void Hide();
     void OnPlayerCollision(platform::VehicleController& vehicle, const platform::Collision& collision);
+    // A hit on one of the car's damage layers at kMinImpactSpeed or more.
+    static bool Counts(const platform::VehicleController& vehicle, const platform::Collision& collision);
 
     void Reflect(platform::FieldVisitor& v) override;
     void OnEnable() override;
