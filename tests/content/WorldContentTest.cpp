@@ -210,22 +210,43 @@ TEST_F(Garage, TurntableSpawnPointHoldsACarInViewOfEachCameraView) {
     EXPECT_TRUE(watch.clean()) << watch.Describe();
 }
 
+#include "game/driving/hud/TarmaqUI.h"
+#include "game/driving/rewards/BonusFreeRewardManager.h"
+#include "game/progress/UserProgress.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UISystem.h"
 #include "support/AllocationCounter.h"
 
 // The whole city in steady state: traffic and police driving round the
-// player's car, physics, the minimap. After warm-up no frame allocates. (The
-// car itself stays parked: a crash into traffic is an event, not a steady
-// state; the vehicle tests count a driving car's frames.)
+// player's car, physics, the minimap, the HUD laid out and drawn with its
+// money counting up and its bonus clock running. After warm-up no frame
+// allocates. (The car itself stays parked: a crash into traffic is an event,
+// not a steady state; the vehicle tests count a driving car's frames.)
 TEST_F(City, SteadyFramesAllocateNothing) {
     platform::Random::Seed(5);
-    world->Step(60 * 10);  // traffic spawned and on its way
+    GameObject::Create("BonusPool")->AddComponent<game::BonusFreeRewardManager>()->AddBonusReward(30);
+    for (int i = 0; i < 60 * 10; ++i) {  // traffic spawned and on its way
+        world->Step(1);
+        UISystem::Draw();
+    }
     int moving = 0;
     for (const auto& go : world->ActiveScene().objects())
         if (auto* f = go->GetComponent<LaneFollower>(); f && f->onLane()) ++moving;
     ASSERT_GE(moving, 30);
+    game::TarmaqUI* hud = game::TarmaqUI::staticScript.Get();
+    ASSERT_NE(hud, nullptr) << "the HUD is on screen";
+    const float clock = hud->autoStartBonusRewardTime;
+
+    // Money comes in as the counted frames begin: they count it up.
+    game::UserProgress::SetMoney(1600);
     alloccount::Start();
-    world->Step(300);
+    for (int i = 0; i < 300; ++i) {
+        world->Step(1);
+        UISystem::Draw();
+    }
     const long allocations = alloccount::Stop();
     EXPECT_EQ(allocations, 0) << "heap allocations in 300 steady city frames";
+    EXPECT_EQ(hud->moneyTxt->text(), "1,600");
+    EXPECT_LT(hud->autoStartBonusRewardTime, clock - 4.f);
 }
