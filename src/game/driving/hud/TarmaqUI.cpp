@@ -126,6 +126,8 @@ void TarmaqUI::OnDisable() {
     money_.Disconnect();
     vehicleChanged_.Disconnect();
     playerHits_.Disconnect();
+    // Nobody reads the nitro key for the car now: it goes back to the car.
+    if (VehicleController* car = car_.Get()) car->useNitroFromInput = true;
 }
 
 void TarmaqUI::Subscribe() {
@@ -237,7 +239,8 @@ void TarmaqUI::OnPlayerVehicleChanged(VehicleController* car) {
     car_ = car;
     carHealth_ = 100;
     if (!car) return;
-    // Every press of the nitro key or button spends its charge here.
+    // The nitro key comes to the HUD like its button does, so a charge is
+    // spent on one path only (ReadNitroKey).
     car->useNitroFromInput = false;
     const int count = car->NitroCount();
     SetShown(nosTimesBttnGO, count == 0);
@@ -277,8 +280,9 @@ void TarmaqUI::ReadNitroKey() {
     const bool held = platform::DrivingControls::Get().Current().nitro;
     const bool pressed = held && !nitroKeyHeld_;
     nitroKeyHeld_ = held;
+    // No charge for a key pressed at a car the player cannot drive (the start
+    // banner, a wreck) or while a dialog holds the game.
     if (!pressed || platform::Time::timeScale() <= 0.f) return;
-    // As before the HUD took the key over: a car the player cannot drive does not boost.
     const VehicleController* car = PlayerCar();
     if (!car || !car->canControl() || car->wrecked()) return;
     OnUseNosBttn();
