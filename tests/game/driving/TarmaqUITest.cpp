@@ -1,11 +1,13 @@
 // The HUD's own displays and buttons: the money counter, the nitro charges
 // and their buttons and key, the start banner, the bonus offer clock.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/driving/AudioManager.h"
 #include "game/driving/HudFixture.h"
+#include "game/driving/hud/Speedometer.h"
 #include "game/driving/hud/StartMissionBanner.h"
 #include "game/driving/rewards/BonusFreeRewardManager.h"
 #include "game/progress/UserProgress.h"
@@ -136,6 +138,18 @@ TEST_F(HudTest, TheNitroKeySpendsOneChargePerPressThroughTheHud) {
     Key(SDL_SCANCODE_N, false);
     world->Step(1, kFrame);
     EXPECT_EQ(car->NitroCount(), 1);
+}
+
+TEST_F(HudTest, TheSpeedometerShowsThePlayersCarInWholeKilometresAnHour) {
+    platform::VehicleManager::Get().SetPlayerInput([] { return platform::VehicleInput{1.f, 0.f, 0.f, false, false}; });
+    platform::VehicleController* car = SpawnPlayer();
+    TarmaqUI* hud = MakeHud();
+    auto* speedometer = hud->gameObject().GetComponentInChildren<Speedometer>();
+    ASSERT_NE(speedometer, nullptr);
+    Seconds(3.f);
+    ASSERT_GT(car->speed(), 20.f);
+    EXPECT_EQ(speedometer->speedTxt->text(), std::to_string(std::lround(car->speed())));
+    EXPECT_NEAR(speedometer->gauge->fillAmount(), car->speed() / speedometer->fullScaleKmh, 1e-4f);
 }
 
 TEST_F(HudTest, TheStartBannerCallsBackOnlyOnceBothBannersHaveLeft) {
