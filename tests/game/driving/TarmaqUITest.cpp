@@ -11,8 +11,11 @@
 #include "game/driving/hud/StartMissionBanner.h"
 #include "game/driving/rewards/BonusFreeRewardManager.h"
 #include "game/progress/UserProgress.h"
+#include "game/services/ManagerAds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/DrivingControls.h"
+#include "platform/sdk/ServiceSettings.h"
+#include "platform/sdk/Services.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/vehicle/VehicleDamage.h"
@@ -30,12 +33,19 @@ bool PlainInteger(const std::string& s) {
 
 }  // namespace
 
-TEST_F(HudTest, FirstRunPublishesTheHudAndShowsTheSavedMoney) {
+TEST_F(HudTest, FirstRunPublishesTheHudShowsTheSavedMoneyAndAsksForTheBanner) {
+    platform::ServiceSettings::Current() = platform::ServiceSettings{};
+    platform::ServiceSettings::Current().platform = platform::RuntimePlatform::Desktop;
+    platform::ServiceSettings::Current().loadDelay = 0.1;
+    platform::GameObject::Create("ManagerAds")->AddComponent<ManagerAds>();
+    Seconds(0.3f);  // the banner has loaded, hidden
+    log.Clear();
     UserProgress::SetMoney(25000);
     ASSERT_NE(SpawnPlayer(), nullptr);
     TarmaqUI* hud = MakeHud();
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(TarmaqUI::staticScript.Get(), hud);
+    EXPECT_TRUE(platform::Services::Get().localMediation().BannerVisible());
     EXPECT_FLOAT_EQ(hud->autoStartBonusRewardTime, 60.f);
     Seconds(0.6f);
     EXPECT_EQ(hud->moneyTxt->text(), "25K");
