@@ -9,8 +9,8 @@
 
 namespace game {
 
-// What a reward event pays for. Opaque until the code that hands out rewards
-// names its kinds.
+// What a reward event pays for; its kinds are named with the free-ride
+// rewards (game/driving/rewards/RewardType.h).
 enum class RewardType : int;
 
 struct GameConstants {

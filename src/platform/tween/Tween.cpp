@@ -66,6 +66,10 @@ void TweenHandle::Kill(bool complete) {
     }
     t.Finish(index_, complete);
 }
+void TweenHandle::Restart() {
+    TWEEN_SLOT_OR_RETURN();
+    s->elapsed = 0.f;
+}
 void TweenHandle::Pause() {
     TWEEN_SLOT_OR_RETURN();
     s->paused = true;

@@ -39,6 +39,9 @@ public:
 
     // Stops it; with `complete` it jumps to the end and runs its complete step.
     void Kill(bool complete = false);
+    // Plays it again from the beginning, delay included, without making it
+    // anew (so it allocates nothing); its start step does not run again.
+    void Restart();
     void Pause();
     void Play();
     bool IsActive() const;

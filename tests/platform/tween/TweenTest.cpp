@@ -56,6 +56,29 @@ TEST(Tween, KillWithAndWithoutComplete) {
     }
 }
 
+TEST(Tween, RestartPlaysAgainFromTheStartAndCompletesOnce) {
+    World world;
+    float v = 0;
+    int completes = 0;
+    TweenHandle t = Tweens::To(0.f, 1.f, 1.f, [&](float x) { v = x; })
+                        .SetEase(Ease::Linear)
+                        .SetDelay(0.2f)
+                        .OnComplete([&] { ++completes; });
+    world.Step(40, 0.02f);  // 0.6 of the 1 s run
+    EXPECT_NEAR(v, 0.6f, 0.03f);
+    t.Restart();
+    world.Step(5, 0.02f);  // in the delay again: nothing moves
+    EXPECT_NEAR(v, 0.6f, 0.03f);
+    world.Step(15, 0.02f);  // 0.4 s after the restart: 0.2 of the run
+    EXPECT_NEAR(v, 0.2f, 0.03f);
+    world.Step(30, 0.02f);
+    EXPECT_TRUE(t.IsActive()) << "restarted, so it runs its full length again";
+    world.Step(15, 0.02f);
+    EXPECT_FLOAT_EQ(v, 1.f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(t.IsActive());
+}
+
 TEST(Tween, PauseHoldsAndATargetGoneStopsQuietly) {
     World world;
     GameObject* go = GameObject::Create("label");

@@ -1,7 +1,130 @@
 #include "game/driving/rewards/BonusFreeRewardUI.h"
 
+#include <cmath>
+#include <utility>
+
+#include "game/driving/rewards/LabelText.h"
+#include "game/services/ManagerAds.h"
+#include "platform/content/FieldVisitor.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/tween/Ease.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UITween.h"
+
 namespace game {
 
-void BonusFreeRewardUI::Show(int, std::function<void(bool)>, bool) {}
+TARMAQ_REGISTER_COMPONENT(game::BonusFreeRewardUI);
+
+using platform::Log;
+using platform::Ref;
+
+void BonusFreeRewardUI::Reflect(platform::FieldVisitor& v) {
+    v.Field("avatars", avatars);
+    v.Field("avatarIcon", avatarIcon);
+    v.Field("notificationTxt", notificationTxt);
+    v.Field("autoAcceptDuration", autoAcceptDuration);
+    v.Field("animatedPanel", animatedPanel);
+    v.Field("okButton", okButton);
+    v.Field("cancelButton", cancelButton);
+    v.Field("header", header);
+    v.Field("blocker", blocker);
+    v.Field("headerLabel", headerLabel);
+    v.Field("textLabel", textLabel);
+    v.Field("okTextLabel", okTextLabel);
+    v.Field("cancelTextLabel", cancelTextLabel);
+}
+
+void BonusFreeRewardUI::OnSingletonCreate() {
+    if (okButton) buttons_.Add(okButton->onClick.Connect([this] { Ok(); }));
+    if (cancelButton) buttons_.Add(cancelButton->onClick.Connect([this] { Cancel(); }));
+    gameObject().SetActive(false);
+}
+
+bool BonusFreeRewardUI::isOpen() const { return gameObject().activeSelf(); }
+
+void BonusFreeRewardUI::Show(int reward, Callback callback, bool showCancelButton) {
+    if (BonusFreeRewardUI* ui = Instance()) ui->ShowOffer(reward, std::move(callback), showCancelButton);
+}
+
+void BonusFreeRewardUI::ShowOffer(int reward, Callback callback, bool showCancelButton) {
+    // Still up (or still sliding out): this offer is lost.
+    if (isOpen()) return;
+    gameObject().SetActive(true);
+    asking_ = true;
+    Log::Info("Free ride: bonus {} offered", reward);
+
+    if (!avatars.empty()) {
+        const int shown = platform::Random::Range(0, static_cast<int>(avatars.size()));
+        for (size_t i = 0; i < avatars.size(); ++i)
+            if (avatars[i]) avatars[i]->SetActive(static_cast<int>(i) == shown);
+    }
+    if (avatarIcon) avatarIcon->SetActive(true);
+
+    // Whole seconds left, 5 down to 0, on the game's clock.
+    countdown_.Kill();
+    const Ref<platform::Label> countdownLabel = notificationTxt;
+    SetLabelText(countdownLabel.Get(), "{}", static_cast<int>(std::ceil(autoAcceptDuration)));
+    Ref<BonusFreeRewardUI> self(this);
+    countdown_ = platform::Tweens::To(autoAcceptDuration, 0.f, autoAcceptDuration,
+                                      [countdownLabel](float left) {
+                                          SetLabelText(countdownLabel.Get(), "{}", static_cast<int>(std::ceil(left)));
+                                      })
+                     .SetEase(platform::Ease::Linear)
+                     .SetTarget(this)
+                     .OnComplete([self] {
+                         if (self) self->Cancel();
+                     });
+
+    slide_.Kill();
+    if (animatedPanel) {
+        const Ref<platform::CanvasGroup> input = blocker;
+        slide_ = platform::UITween::AnchorPosY(*animatedPanel, kShownY, kSlideDuration).SetUnscaled().OnComplete([input] {
+            if (input) input->SetInteractable(true);
+        });
+    } else if (blocker) {
+        blocker->SetInteractable(true);
+    }
+
+    if (header) header->SetActive(true);
+    if (cancelButton) cancelButton->gameObject().SetActive(showCancelButton);
+    if (okButton) okButton->gameObject().SetActive(true);
+    if (okTextLabel) okTextLabel->SetText("Yes");
+    if (cancelTextLabel) cancelTextLabel->SetText("No");
+    SetLabelText(textLabel.Get(), "{}", reward);
+    finishCallback = std::move(callback);
+}
+
+void BonusFreeRewardUI::Ok() { Answer(true); }
+void BonusFreeRewardUI::Cancel() { Answer(false); }
+
+void BonusFreeRewardUI::Answer(bool yes) {
+    if (!asking_) return;
+    asking_ = false;
+    Log::Info(yes ? "Free ride: bonus answered yes" : "Free ride: bonus answered no");
+    // No ad on hand does not hold the answer up.
+    if (ManagerAds* ads = ManagerAds::ins.Get()) ads->ShowInterstitial(nullptr);
+    // One-shot: taken out before the call, which may offer again.
+    if (Callback answer = std::exchange(finishCallback, nullptr)) answer(yes);
+    if (blocker) blocker->SetInteractable(false);
+    Hide();
+}
+
+void BonusFreeRewardUI::Hide() {
+    countdown_.Kill();
+    slide_.Kill();
+    if (!animatedPanel) {
+        gameObject().SetActive(false);
+        return;
+    }
+    Ref<BonusFreeRewardUI> self(this);
+    slide_ = platform::UITween::AnchorPosY(*animatedPanel, kHiddenY, kSlideDuration).SetUnscaled().OnComplete([self] {
+        if (self) self->gameObject().SetActive(false);
+    });
+}
 
 }  // namespace game
