@@ -1,6 +1,9 @@
 // tarmaq: the game, plus a few tools for developers (save, cartest).
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/save/SaveCommand.h"
+#include "platform/save/SaveFile.h"
 #include "platform/vehicle/CarTest.h"
 
 int main(int argc, char** argv) {
@@ -50,6 +54,17 @@ int main(int argc, char** argv) {
     if (!o.contentDir.empty()) platform::Paths::SetContentDir(o.contentDir);
 
     if (*save) return platform::RunSaveCommand(saveArgs, std::cout, std::cerr);
-    if (*cartest) return platform::RunCarTest(carId, std::cout);
+    if (*cartest) {
+        // A test drive on a save of its own: the player's progress would
+        // otherwise record its drifts and be paid for them.
+        namespace fs = std::filesystem;
+        const fs::path scratch = fs::temp_directory_path() / ("tarmaq-cartest-" + std::to_string(getpid()));
+        std::error_code ec;
+        fs::create_directories(scratch, ec);
+        platform::SaveFile::OpenDefault(scratch / "save.db");
+        const int rc = platform::RunCarTest(carId, std::cout);
+        fs::remove_all(scratch, ec);
+        return rc;
+    }
     return app::App(std::move(o)).Run();
 }

@@ -120,4 +120,8 @@ TEST(GameRun, ToolOptionsGoOnEitherSideOfTheToolsName) {
         EXPECT_EQ(r.exitCode, 0) << c.args << "\n" << r.output;
         EXPECT_TRUE(r.Has(c.output)) << c.args << "\n" << r.output;
     }
+    // The test drives ran on a save of their own: no drift record, no pay.
+    const GameOutput dump = RunGame(dir + " save dump");
+    EXPECT_FALSE(dump.Has("drift_distance")) << dump.output;
+    EXPECT_FALSE(dump.Has("user_money_")) << dump.output;
 }
