@@ -1,11 +1,12 @@
 #include "platform/content/Content.h"
 
-#include <fstream>
+#include <atomic>
 #include <map>
-#include <sstream>
+#include <utility>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/JsonReader.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -16,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int g_errors = 0;
+// Documents are read on a worker thread too.
+std::atomic<int> g_errors = 0;
 
 std::map<std::string, json, std::less<>>& TemplateCache() {
     static std::map<std::string, json, std::less<>> cache;
@@ -28,8 +30,23 @@ void Error(const std::string& line) {
     Log::Error(line);
 }
 
+// What one load (a scene, or a template with all the templates it uses) may
+// build. Far past anything authored; a document that asks for more is cut
+// short with an error rather than exhausting memory or the stack.
+constexpr int kMaxObjectsPerLoad = 100000;
+constexpr int kMaxComponentsPerLoad = 200000;
+constexpr int kMaxObjectDepth = 64;
+
+struct Budget {
+    int objects = 0;
+    int components = 0;
+    int depth = 0;
+    bool reported = false;
+};
+
 // One document being built: where its references are resolved from.
 struct Build {
+    Budget* budget = nullptr;
     std::string file;
     std::vector<GameObject*> roots;  // scene roots, or the template root alone
     bool isTemplate = false;
@@ -86,7 +103,7 @@ const json* LoadTemplate(std::string_view name, std::string& file) {
     return &cache.emplace(std::string(name), std::move(*doc)).first->second;
 }
 
-GameObject* BuildTemplate(std::string_view name, Transform* parent, int depth) {
+GameObject* BuildTemplate(std::string_view name, Transform* parent, int depth, Budget& budget) {
     if (depth > 16) {
         Error("Template \"" + std::string(name) + "\" nests too deep (does it contain itself?)");
         return nullptr;
@@ -95,6 +112,7 @@ GameObject* BuildTemplate(std::string_view name, Transform* parent, int depth) {
     const json* doc = LoadTemplate(name, file);
     if (!doc) return nullptr;
     Build b;
+    b.budget = &budget;
     b.file = file;
     b.isTemplate = true;
     b.depth = depth;
@@ -117,6 +135,12 @@ void ReadComponents(const json& list, GameObject& go, Build& b, const std::strin
     for (size_t i = 0; i < list.size(); ++i) {
         const json& c = list[i];
         const std::string path = jsonPath + "/" + std::to_string(i);
+        if (++b.budget->components > kMaxComponentsPerLoad) {
+            if (!std::exchange(b.budget->reported, true))
+                Error(b.file + ": " + path + ": one load builds at most " + std::to_string(kMaxComponentsPerLoad) +
+                      " components; the rest is left out");
+            return;
+        }
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
             Error(b.file + ": " + path + ": a component needs a \"type\"");
             continue;
@@ -141,7 +165,39 @@ void ReadComponents(const json& list, GameObject& go, Build& b, const std::strin
     }
 }
 
+// Counts one more object (and one more level) against the load's budget. A
+// node that names a template is counted once, as that template's root.
+class Spend {
+public:
+    Spend(Build& b, const json& node, const std::string& jsonPath) : budget_(*b.budget) {
+        if (node.is_object() && node.contains("template")) return;
+        counted_ = true;
+        ++budget_.depth;
+        ++budget_.objects;
+        std::string why;
+        if (budget_.depth > kMaxObjectDepth)
+            why = "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels";
+        else if (budget_.objects > kMaxObjectsPerLoad)
+            why = "one load builds at most " + std::to_string(kMaxObjectsPerLoad) + " objects";
+        if (why.empty()) return;
+        ok_ = false;
+        if (!std::exchange(budget_.reported, true))
+            Error(b.file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + why + "; the rest is left out");
+    }
+    ~Spend() { budget_.depth -= counted_ ? 1 : 0; }
+    Spend(const Spend&) = delete;
+    Spend& operator=(const Spend&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    Budget& budget_;
+    bool counted_ = false;
+    bool ok_ = true;
+};
+
 GameObject* BuildObject(const json& node, Transform* parent, Build& b, const std::string& jsonPath) {
+    const Spend spend(b, node, jsonPath);
+    if (!spend.ok()) return nullptr;
     if (!node.is_object()) {
         Error(b.file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": expected an object");
         return nullptr;
@@ -158,9 +214,11 @@ GameObject* BuildObject(const json& node, Transform* parent, Build& b, const std
             reader.Fail("template", "expected a template name");
             return nullptr;
         }
-        go = BuildTemplate(t->get<std::string>(), parent, b.depth + 1);
+        go = BuildTemplate(t->get<std::string>(), parent, b.depth + 1, *b.budget);
         if (!go) {
-            Error(b.file + ": " + jsonPath + "/template: could not build \"" + t->get<std::string>() + "\"");
+            // Past the budget one line has said it all.
+            if (!b.budget->reported)
+                Error(b.file + ": " + jsonPath + "/template: could not build \"" + t->get<std::string>() + "\"");
             return nullptr;
         }
     } else {
@@ -177,7 +235,7 @@ GameObject* BuildObject(const json& node, Transform* parent, Build& b, const std
     int layer = go->layer();
     bool active = go->activeSelf();
     reader.Field("tag", tag);
-    reader.Field("layer", layer);
+    reader.Field("layer", layer, 0, 31);  // a layer is one bit of the physics' 32-bit masks
     reader.Field("active", active);
     go->SetTag(tag);
     go->SetLayer(layer);
@@ -204,6 +262,13 @@ GameObject* BuildObject(const json& node, Transform* parent, Build& b, const std
     return go;
 }
 
+// A load past its budget builds nothing: half a car or half a city is no use.
+GameObject* Refused(GameObject* root, const Budget& budget) {
+    if (!root || !budget.reported) return root;
+    GameObject::DestroyImmediate(root);
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<fs::path> Content::PathOf(std::string_view name) {
@@ -228,19 +293,10 @@ std::optional<fs::path> Content::PathOf(std::string_view name) {
 }
 
 std::optional<json> Content::Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Error(file.string() + ": cannot be read");
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        Error(file.string() + ": not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-        return std::nullopt;
-    }
+    std::string problem;
+    std::optional<json> doc = JsonFile::Read(file, problem, /*comments=*/true);
+    if (!doc) Error(file.string() + ": " + problem);
+    return doc;
 }
 
 bool Content::Exists(std::string_view name) {
@@ -254,7 +310,8 @@ bool Content::Exists(std::string_view name) {
 
 GameObject* Content::Instantiate(std::string_view templateName, Transform* parent) {
     const int before = g_errors;
-    GameObject* go = BuildTemplate(templateName, parent, 0);
+    Budget budget;
+    GameObject* go = Refused(BuildTemplate(templateName, parent, 0, budget), budget);
     if (!go) {
         if (g_errors == before) Error("Template \"" + std::string(templateName) + "\" could not be built");
         return nullptr;
@@ -266,7 +323,8 @@ GameObject* Content::Instantiate(std::string_view templateName, Transform* paren
 GameObject* Content::Instantiate(std::string_view templateName, const Vec3& position, const Quat& rotation,
                                  Transform* parent) {
     const int before = g_errors;
-    GameObject* go = BuildTemplate(templateName, parent, 0);
+    Budget budget;
+    GameObject* go = Refused(BuildTemplate(templateName, parent, 0, budget), budget);
     if (!go) {
         if (g_errors == before) Error("Template \"" + std::string(templateName) + "\" could not be built");
         return nullptr;
@@ -278,7 +336,9 @@ GameObject* Content::Instantiate(std::string_view templateName, const Vec3& posi
 
 bool Content::BuildScene(const json& doc, const std::string& file) {
     const int before = g_errors;
+    Budget budget;
     Build b;
+    b.budget = &budget;
     b.file = file;
     auto objects = doc.find("objects");
     if (!doc.is_object() || objects == doc.end() || !objects->is_array()) {
@@ -288,6 +348,10 @@ bool Content::BuildScene(const json& doc, const std::string& file) {
     for (size_t i = 0; i < objects->size(); ++i)
         if (GameObject* go = BuildObject((*objects)[i], nullptr, b, "/objects/" + std::to_string(i)))
             b.roots.push_back(go);
+    if (budget.reported) {
+        for (GameObject* go : b.roots) GameObject::DestroyImmediate(go);
+        return false;
+    }
     ResolveRefs(b);
     for (GameObject* go : b.roots)
         if (Object::Resolve(go->GetHandle())) go->Awaken();

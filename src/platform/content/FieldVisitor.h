@@ -9,6 +9,7 @@
 //   }
 //
 // The content loader fills them from JSON; a missing field keeps its default.
+#include <charconv>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -37,6 +38,19 @@ public:
     virtual void Field(const char* name, Vec4& v) = 0;
     // Euler angles in degrees.
     virtual void Field(const char* name, Quat& v) = 0;
+
+    // A number that must lie within [lo, hi]; one outside is refused with an
+    // error naming the field, and the field keeps its value.
+    template <class T>
+        requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
+    void Field(const char* name, T& v, T lo, T hi) {
+        T read = v;
+        Field(name, read);
+        if (read >= lo && read <= hi)
+            v = read;
+        else
+            Refuse(name, "expected " + NumberText(lo) + ".." + NumberText(hi) + ", found " + NumberText(read));
+    }
 
     template <class E>
         requires std::is_enum_v<E>
@@ -95,6 +109,19 @@ protected:
             return &go.transform();
         else
             return go.GetComponent<T>();
+    }
+
+    template <class T>
+    static std::string NumberText(T n) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, n).ptr;
+        return std::string(text, end);
+    }
+
+    // A value read but not acceptable (out of its field's range).
+    virtual void Refuse(const char* name, const std::string& why) {
+        (void)name;
+        (void)why;
     }
 
     // `assign` gets the object the path names and returns false when it lacks

@@ -1,7 +1,10 @@
 #include "platform/content/JsonReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "platform/core/Log.h"
 
@@ -52,6 +55,13 @@ void JsonReader::Fail(const char* name, const std::string& what) {
 }
 
 namespace {
+// Parsing already refuses what a double cannot hold; a float holds less.
+std::optional<float> FloatOf(const json& j) {
+    const double d = j.get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
 const char* KindOf(const json& j) {
     if (j.is_null()) return "null";
     if (j.is_boolean()) return "a boolean";
@@ -75,25 +85,41 @@ void JsonReader::Field(const char* name, bool& v) {
 void JsonReader::Field(const char* name, int& v) {
     long l = v;
     Field(name, l);
-    v = static_cast<int>(l);
+    if (l < std::numeric_limits<int>::min() || l > std::numeric_limits<int>::max())
+        Fail(name, "expected a whole number that fits 32 bits, found " + std::to_string(l));
+    else
+        v = static_cast<int>(l);
 }
 
 void JsonReader::Field(const char* name, long& v) {
     Mark(name);
     const json* j = Child(name);
     if (!j) return;
-    if (j->is_number_integer())
+    // 2^63 as a double is the first value past a long.
+    constexpr double kPastLong = 9223372036854775808.0;
+    if (j->is_number_unsigned() && j->get<unsigned long>() > static_cast<unsigned long>(std::numeric_limits<long>::max()))
+        Fail(name, "expected a whole number that fits 64 bits, found " + j->dump());
+    else if (j->is_number_integer())
         v = j->get<long>();
-    else if (j->is_number_float() && j->get<double>() == static_cast<double>(static_cast<long>(j->get<double>())))
+    else if (j->is_number_float() && std::trunc(j->get<double>()) == j->get<double>() && j->get<double>() >= -kPastLong &&
+             j->get<double>() < kPastLong)
         v = static_cast<long>(j->get<double>());
     else
         Fail(name, std::string("expected a whole number, found ") + (j->is_number() ? j->dump() : KindOf(*j)));
 }
 
 void JsonReader::Field(const char* name, float& v) {
-    double d = v;
-    Field(name, d);
-    v = static_cast<float>(d);
+    Mark(name);
+    const json* j = Child(name);
+    if (!j) return;
+    if (!j->is_number()) {
+        Fail(name, std::string("expected a number, found ") + KindOf(*j));
+        return;
+    }
+    if (const auto f = FloatOf(*j))
+        v = *f;
+    else
+        Fail(name, "expected a number within a float's range, found " + j->dump());
 }
 
 void JsonReader::Field(const char* name, double& v) {
@@ -124,11 +150,13 @@ bool JsonReader::Floats(const char* name, const json& j, float (&out)[N], size_t
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            Fail(name, "item " + std::to_string(i) + " is not a number");
+        const std::optional<float> f = j[i].is_number() ? FloatOf(j[i]) : std::nullopt;
+        if (!f) {
+            Fail(name, "item " + std::to_string(i) + (j[i].is_number() ? " is beyond a float's range: " + j[i].dump()
+                                                                        : std::string(" is not a number")));
             return false;
         }
-        out[i] = j[i].get<float>();
+        out[i] = *f;
     }
     return true;
 }

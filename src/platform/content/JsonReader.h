@@ -46,6 +46,7 @@ public:
     void Fail(const char* name, const std::string& what);
 
 protected:
+    void Refuse(const char* name, const std::string& why) override { Fail(name, why); }
     void RefField(const char* name, std::function<bool(GameObject&)> assign, const std::type_info& type) override;
     bool BeginObject(const char* name) override;
     void EndObject() override;
