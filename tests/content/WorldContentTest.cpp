@@ -6,6 +6,7 @@
 #include "content/ContentFixture.h"
 #include "game/world/CityBuilder.h"
 #include "game/world/CityNavMesh.h"
+#include "platform/content/JsonReader.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -107,6 +108,40 @@ TEST_F(City, NavigationMeshJoinsTheStreetsAndLeavesOutTheBuildings) {
     // The middle of a tower block is not drivable.
     Vec3 onMesh;
     EXPECT_FALSE(nav->mesh().SamplePosition(city->BlockCentre(0, 0) + Vec3(-35.f, 0.f, -35.f), 5.f, onMesh));
+}
+
+// A city is built from a handful of numbers; one far outside what a car can
+// drive (or what memory holds: blocks grow as their square) is refused and
+// the default stands.
+TEST(CityBuilderFields, NumbersOutsideTheirLimitsAreRefused) {
+    struct Case {
+        const char* json;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"({"blocks": 100000})", "city.json: /blocks: expected 1..24, found 100000"},
+        {R"({"blocks": 0})", "city.json: /blocks: expected 1..24, found 0"},
+        {R"({"blockSize": -150})", "city.json: /blockSize: expected 20..500, found -150"},
+        {R"({"streetWidth": 1e30})", "city.json: /streetWidth: expected 8..60, found 1e+30"},
+        {R"({"seed": -1})", "city.json: /seed: expected 0..4294967295, found -1"},
+        {R"({"groundLayer": 40})", "city.json: /groundLayer: expected 0..31, found 40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        game::CityBuilder city;
+        const game::CityBuilder defaults;
+        platform::LogCapture log;
+        const nlohmann::json doc = nlohmann::json::parse(c.json);
+        platform::JsonReader reader(doc, "city.json", "");
+        city.Reflect(reader);
+        EXPECT_EQ(reader.errors(), 1);
+        EXPECT_TRUE(log.HasError(c.error)) << (log.Lines().empty() ? "" : log.Lines().front().text);
+        EXPECT_EQ(city.blocks, defaults.blocks);
+        EXPECT_EQ(city.blockSize, defaults.blockSize);
+        EXPECT_EQ(city.streetWidth, defaults.streetWidth);
+        EXPECT_EQ(city.seed, defaults.seed);
+        EXPECT_EQ(city.groundLayer, defaults.groundLayer);
+    }
 }
 
 TEST_F(City, PlaceholdersAreThereForTheLaterWork) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
@@ -40,19 +41,21 @@ bool Listed(const std::vector<std::string>& list, int x, int z) {
 }  // namespace
 
 void CityBuilder::Reflect(FieldVisitor& v) {
-    v.Field("blocks", blocks);
-    v.Field("blockSize", blockSize);
-    v.Field("streetWidth", streetWidth);
-    v.Field("avenueRow", avenueRow);
+    // Past these the city is no longer one a car can cross, and the object
+    // count grows with the square of the blocks.
+    v.Field("blocks", blocks, 1, kMaxBlocks);
+    v.Field("blockSize", blockSize, 20.f, 500.f);
+    v.Field("streetWidth", streetWidth, 8.f, 60.f);
+    v.Field("avenueRow", avenueRow, 0, kMaxBlocks);
     long s = static_cast<long>(seed);
-    v.Field("seed", s);
+    v.Field("seed", s, 0L, static_cast<long>(std::numeric_limits<uint32_t>::max()));
     seed = static_cast<uint32_t>(s);
-    v.Field("streetSpeed", streetSpeed);
-    v.Field("avenueSpeed", avenueSpeed);
+    v.Field("streetSpeed", streetSpeed, 1.f, 60.f);
+    v.Field("avenueSpeed", avenueSpeed, 1.f, 60.f);
     v.Field("parks", parks);
     v.Field("plazas", plazas);
     v.Field("hills", hills);
-    v.Field("groundLayer", groundLayer);
+    v.Field("groundLayer", groundLayer, 0, 31);
 }
 
 float CityBuilder::HalfExtent() const {

@@ -20,6 +20,7 @@ class CityBuilder : public platform::Behaviour {
 public:
     // Blocks per side, the side of one block (sidewalk included) and the
     // width of a street, kerb to kerb, in metres.
+    static constexpr int kMaxBlocks = 24;
     int blocks = 9;
     float blockSize = 150.f;
     float streetWidth = 16.f;
