@@ -9,6 +9,7 @@
 // that moment, on both sides, so counts of what is inside stay right.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -138,7 +139,7 @@ private:
     void RemoveObject(Collider* c);
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb);
-    void DetachSolid(Collider* c, bool rebuildNow);
+    void DetachSolid(Collider* c);  // the body is rebuilt at the next sync
     void SyncPoses();
     void PreStep(float dt);
     void PullPoses();
@@ -160,6 +161,9 @@ private:
     uint32_t matrix_[Layers::kCount];
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    // Which object carries which body: finding a collider's body must not
+    // search the components of an object that has thousands of colliders.
+    std::unordered_map<const GameObject*, Rigidbody*> bodyOf_;
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;
     std::vector<TriggerPair> triggerPairs_;  // sorted by key

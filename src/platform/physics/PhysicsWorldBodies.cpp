@@ -30,7 +30,9 @@ void PhysicsWorld::Unregister(Collider* c) {
         std::erase(dirtyColliders_, c);
         c->inDirtyList_ = false;
     }
-    if (c->body_) DetachSolid(c, true);
+    // The body is rebuilt once at the next sync, not once per collider that
+    // leaves it (an object going away takes all of them in a row).
+    if (c->body_) DetachSolid(c);
     if (c->objectInWorld_) RemoveObject(c);
     const int32_t i = c->index_;
     colliders_[static_cast<size_t>(i)] = colliders_.back();
@@ -47,6 +49,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     rb->world_ = this;
     rb->index_ = static_cast<int32_t>(bodies_.size());
     bodies_.push_back(rb);
+    bodyOf_.try_emplace(&rb->gameObject(), rb);
     const Transform& t = rb->transform();
     rb->prevPos_ = rb->curPos_ = t.position();
     rb->prevRot_ = rb->curRot_ = t.rotation();
@@ -61,6 +64,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
         rb->inDirtyList_ = false;
     }
     RemoveBody(rb);
+    if (auto it = bodyOf_.find(&rb->gameObject()); it != bodyOf_.end() && it->second == rb) bodyOf_.erase(it);
     // Its colliders become static, or join a body further up.
     for (Collider* c : colliders_)
         if (c->attached_ == rb || c->body_ == rb) {
@@ -103,7 +107,7 @@ void PhysicsWorld::ClaimColliders(Rigidbody* rb) {
 
 Rigidbody* PhysicsWorld::FindAttached(const Collider* c) const {
     for (const Transform* t = &c->transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->world_ == this) return rb;
+        if (auto it = bodyOf_.find(&t->gameObject()); it != bodyOf_.end()) return it->second;
     return nullptr;
 }
 
@@ -124,7 +128,7 @@ void PhysicsWorld::ProcessDirty() {
     if (dirtyColliders_.empty() && dirtyBodies_.empty()) return;
     // Out of Bullet first, so no shape is freed while Bullet still uses it.
     for (Collider* c : dirtyColliders_) {
-        if (c->body_) DetachSolid(c, false);
+        if (c->body_) DetachSolid(c);
         if (c->objectInWorld_) RemoveObject(c);
     }
     for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
@@ -260,19 +264,26 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     rb->inWorld_ = false;
 }
 
-void PhysicsWorld::DetachSolid(Collider* c, bool rebuildNow) {
+void PhysicsWorld::DetachSolid(Collider* c) {
     Rigidbody* rb = c->body_;
     c->body_ = nullptr;
-    c->childIndex_ = -1;
-    std::erase(rb->solids_, c);
-    if (rebuildNow && rb->world_ == this) {
-        BuildBody(rb);
+    // Swap and pop where the collider knows its place: a body losing all of
+    // its thousands of colliders in a row stays linear. Its compound goes
+    // either way, so the order of the rest only has to be the same each run.
+    auto& solids = rb->solids_;
+    const auto i = static_cast<size_t>(c->childIndex_);
+    if (c->childIndex_ >= 0 && i < solids.size() && solids[i] == c) {
+        solids[i] = solids.back();
+        solids[i]->childIndex_ = static_cast<int32_t>(i);
+        solids.pop_back();
     } else {
-        RemoveBody(rb);
-        rb->body_->setCollisionShape(SharedEmptyShape());
-        rb->compound_.reset();
-        if (rb->world_ == this) MarkDirty(rb);
+        std::erase(solids, c);
     }
+    c->childIndex_ = -1;
+    RemoveBody(rb);
+    rb->body_->setCollisionShape(SharedEmptyShape());
+    rb->compound_.reset();
+    if (rb->world_ == this) MarkDirty(rb);
 }
 
 }  // namespace platform
