@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/sdk/SettingsFile.h"
 
 namespace platform {
 
@@ -14,31 +15,7 @@ NativePreferences::NativePreferences(std::filesystem::path file) : file_(std::mo
 std::filesystem::path NativePreferences::DefaultFile() { return Paths::DataDir() / "native_prefs.json"; }
 
 void NativePreferences::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::string problem;
-    {
-        std::ifstream in(file_);
-        try {
-            nlohmann::json doc = nlohmann::json::parse(in);
-            if (doc.is_object()) {
-                values_ = std::move(doc);
-                return;
-            }
-            problem = "it is not a JSON object";
-        } catch (const nlohmann::json::parse_error& e) {
-            problem = e.what();
-        }
-    }
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-        aside = file_;
-        aside += ".corrupt-" + std::to_string(n);
-    }
-    std::filesystem::rename(file_, aside, ec);
-    Log::Error("Native preferences {} are damaged ({}); moved to {} and starting empty", file_.string(), problem,
-               aside.string());
+    if (auto doc = SettingsFile::Load(file_, "Native preferences")) values_ = std::move(*doc);
 }
 
 void NativePreferences::Write() {

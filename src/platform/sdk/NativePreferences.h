@@ -15,9 +15,9 @@ namespace platform {
 
 class NativePreferences {
 public:
-    // Loads the file if it exists. A damaged file is moved aside to
-    // "<name>.corrupt" (never overwritten) with an error line, and the
-    // preferences start empty.
+    // Loads the file if it exists. A damaged file is moved aside as the save
+    // file would be ("<name>.corrupt-<time>", never overwritten) with an
+    // error line, and the preferences start empty.
     explicit NativePreferences(std::filesystem::path file);
 
     std::optional<std::string> GetString(std::string_view key) const;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
+#include <cmath>
 #include <functional>
 #include <variant>
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/sdk/SettingsFile.h"
 
 namespace platform {
 namespace {
@@ -121,8 +122,10 @@ std::optional<std::string> Assign(const Field& f, const nlohmann::json* json, st
                 else
                     v = ParseNumber(text);
                 if (!v) return "must be a number";
+                if (!std::isfinite(*v)) return "must be a finite number";
+                // 2^63: the first double past a long, checked before the cast.
                 if constexpr (std::is_same_v<T, long>)
-                    if (*v != static_cast<double>(static_cast<long>(*v))) return "must be a whole number";
+                    if (std::trunc(*v) != *v || std::fabs(*v) >= 9223372036854775808.0) return "must be a whole number";
                 if (auto bad = InRange(f, *v)) return bad;
                 *target = static_cast<T>(*v);
             } else if constexpr (std::is_same_v<T, std::string>) {
@@ -200,20 +203,9 @@ int ServiceSettings::ApplyJson(const nlohmann::json& doc, const std::string& fil
 
 bool ServiceSettings::LoadFile(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return true;
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error("{}: cannot read the service settings", file.string());
-        return false;
-    }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("{}: the service settings are not valid JSON ({}); using the defaults", file.string(), e.what());
-        return false;
-    }
-    return ApplyJson(doc, file.string()) == 0;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return true;
+    const std::optional<nlohmann::json> doc = SettingsFile::Load(file, "Service settings");
+    return doc && ApplyJson(*doc, file.string()) == 0;
 }
 
 nlohmann::json ServiceSettings::ToJson() const {
