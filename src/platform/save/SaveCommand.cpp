@@ -1,9 +1,12 @@
 #include "platform/save/SaveCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
+#include "platform/core/JsonFile.h"
 #include "platform/save/SaveFile.h"
 
 namespace platform {
@@ -26,10 +29,27 @@ bool ParseNumber(const std::string& text, T& value) {
     return result.ec == std::errc() && result.ptr == end;
 }
 
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A key as dump prints it: as it is, or quoted when a tab or a line break in
+// it would split the line (a file written by something else may hold one).
+std::string DumpKey(const std::string& key) { return key.empty() || HasControlCharacter(key) ? Quoted(key) : key; }
+
+bool Opened(const SaveFile& file, const char* command, std::ostream& err) {
+    if (file.Persistent()) return true;
+    err << "save " << command << ": the save file " << file.Path() << " could not be opened\n";
+    return false;
+}
+
 // Dump keeps one entry per line, so string values are quoted and escaped there.
 std::string DumpText(const SaveFile::Entry& entry) {
-    if (entry.type == SaveType::String) return nlohmann::json(entry.value).dump(-1, ' ', false,
-                                                                               nlohmann::json::error_handler_t::replace);
+    if (entry.type == SaveType::String) return Quoted(entry.value);
     return entry.value;
 }
 
@@ -41,6 +61,14 @@ int Set(SaveFile& file, const std::string& key, const std::string& typeName, con
         err << "save set: '" << text << "' is not " << what << "\n";
         return 1;
     };
+    if (key.empty()) {
+        err << "save set: the key is empty\n";
+        return 1;
+    }
+    if (HasControlCharacter(key)) {
+        err << "save set: the key " << Quoted(key) << " holds a control character (a tab or a line break)\n";
+        return 1;
+    }
     if (!file.Persistent()) {
         err << "save set: the save file " << file.Path() << " could not be opened; nothing was written\n";
         return 1;
@@ -55,9 +83,13 @@ int Set(SaveFile& file, const std::string& key, const std::string& typeName, con
             break;
         }
         case SaveType::Float: {
-            float value = 0;
-            if (!ParseNumber(text, value) || !std::isfinite(value)) return bad("a finite float");
-            stored = file.SetFloat(key, value);
+            // Read as a double: from_chars calls 1e-50 out of a float's range,
+            // yet it is a float (0) as surely as 1e50 is not.
+            double value = 0;
+            if (!ParseNumber(text, value) || !std::isfinite(value) ||
+                std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+                return bad("a finite float");
+            stored = file.SetFloat(key, static_cast<float>(value));
             break;
         }
         case SaveType::Bool: {
@@ -68,9 +100,13 @@ int Set(SaveFile& file, const std::string& key, const std::string& typeName, con
         }
         case SaveType::String: stored = file.SetString(key, text); break;
         case SaveType::Json: {
-            nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-            if (value.is_discarded()) return bad("valid JSON");
-            stored = file.SetJson(key, std::move(value));
+            std::string problem;
+            std::optional<nlohmann::json> value = JsonFile::Parse(text, problem);
+            if (!value) {
+                err << "save set: '" << text << "' is not valid JSON for the save (" << problem << ")\n";
+                return 1;
+            }
+            stored = file.SetJson(key, std::move(*value));
             break;
         }
     }
@@ -88,12 +124,14 @@ int RunSaveCommand(SaveFile& file, const std::vector<std::string>& args, std::os
     const std::string& command = args[0];
     if (command == "dump") {
         if (args.size() != 1) return Usage(err, "dump takes no arguments");
+        if (!Opened(file, "dump", err)) return 1;
         for (const SaveFile::Entry& entry : file.Entries())
-            out << entry.key << '\t' << SaveTypeName(entry.type) << '\t' << DumpText(entry) << '\n';
+            out << DumpKey(entry.key) << '\t' << SaveTypeName(entry.type) << '\t' << DumpText(entry) << '\n';
         return 0;
     }
     if (command == "get") {
         if (args.size() != 2) return Usage(err, "get takes one KEY");
+        if (!Opened(file, "get", err)) return 1;
         const std::optional<SaveFile::Entry> entry = file.Find(args[1]);
         if (!entry) {
             err << "save get: no key '" << args[1] << "'\n";

@@ -8,6 +8,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -225,9 +226,10 @@ void SaveFile::LoadEntries() {
                 if (storage == SQLITE_TEXT) value = ColumnText(statement, 2);
                 break;
             case SaveType::Json:
+                // Too deep a value would crash whatever copies or dumps it later.
                 if (storage == SQLITE_TEXT) {
-                    nlohmann::json json = nlohmann::json::parse(ColumnText(statement, 2), nullptr, false);
-                    if (!json.is_discarded()) value = std::move(json);
+                    std::string problem;
+                    if (auto json = JsonFile::Parse(ColumnText(statement, 2), problem)) value = std::move(*json);
                 }
                 break;
         }

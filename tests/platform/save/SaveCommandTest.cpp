@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sstream>
 
+#include "platform/core/Log.h"
 #include "platform/save/SaveCommand.h"
 #include "platform/save/SaveFile.h"
 #include "platform/save/SaveTestDir.h"
@@ -90,6 +92,80 @@ TEST_F(SaveCommandTest, CommandsInOrder) {
     // What was set is on disk; what was refused never got there.
     SaveFile reopened(File());
     EXPECT_EQ(RunOn(reopened, {"dump"}).out, steps.back().out);
+}
+
+TEST_F(SaveCommandTest, KeysAndValuesThatWouldBreakTheDumpAreRefused) {
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    const std::vector<Step> steps = {
+        {{"set", "", "int", "1"}, 1, "", "save set: the key is empty"},
+        {{"set", "a\tb", "int", "1"}, 1, "", "save set: the key \"a\\tb\" holds a control character"},
+        {{"set", "a\nb", "string", "x"}, 1, "", "holds a control character"},
+        {{"set", "x", "float", "1e39"}, 1, "", "'1e39' is not a finite float"},
+        {{"set", "x", "json", deep}, 1, "", "is not valid JSON for the save (it nests deeper than 128 levels)"},
+        {{"set", "x", "json", "[1e309]"}, 1, "", "number overflow parsing '1e309'"},
+        {{"set", "tiny", "float", "1e-50"}, 0, "", ""},
+        {{"get", "tiny"}, 0, "0\n", ""},
+        {{"dump"}, 0, "tiny\tfloat\t0\n", ""},
+    };
+    SaveFile save(File());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.args.empty() ? "" : step.args[0] + " " + (step.args.size() > 1 ? step.args[1] : ""));
+        const Outcome run = RunOn(save, step.args);
+        EXPECT_EQ(run.rc, step.rc);
+        EXPECT_EQ(run.out, step.out);
+        if (step.err.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find(step.err), std::string::npos) << run.err;
+    }
+}
+
+// Values written by something else: a million levels of JSON (which used to
+// crash the dump) and keys with a tab or an empty name.
+TEST_F(SaveCommandTest, DumpSurvivesWhatAnotherProgramWrote) {
+    { SaveFile(File()).SetInt("user_money_", 5); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO entries (name, type, value) VALUES (?1, ?2, ?3)", -1, &insert, nullptr),
+              SQLITE_OK);
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    const struct {
+        std::string key;
+        int type;
+        std::string value;
+    } rows[] = {{"deep", 4, deep}, {"tab\there", 0, "7"}, {"", 0, "8"}};
+    for (const auto& row : rows) {
+        sqlite3_bind_text(insert, 1, row.key.c_str(), static_cast<int>(row.key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 2, row.type);
+        if (row.type == 0)
+            sqlite3_bind_int64(insert, 3, std::stoll(row.value));
+        else
+            sqlite3_bind_text(insert, 3, row.value.c_str(), static_cast<int>(row.value.size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+
+    LogCapture log;
+    SaveFile save(File());
+    EXPECT_TRUE(log.Contains("key \"deep\" holds an unreadable value; ignoring it"));
+    const Outcome run = RunOn(save, {"dump"});
+    EXPECT_EQ(run.rc, 0);
+    EXPECT_EQ(run.out, "\"\"\tint\t8\n\"tab\\there\"\tint\t7\nuser_money_\tint\t5\n");
+}
+
+TEST_F(SaveCommandTest, ReadingASaveThatCannotBeOpenedIsAnError) {
+    std::filesystem::create_directories(File());  // a folder where the file should be
+    SaveFile save(File());
+    ASSERT_FALSE(save.Persistent());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"dump"}, {"get", "user_money_"}}) {
+        const Outcome run = RunOn(save, args);
+        EXPECT_EQ(run.rc, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("could not be opened"), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(SaveCommandTest, WorksOnTheDefaultSaveFile) {
