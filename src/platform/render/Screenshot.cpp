@@ -1,6 +1,10 @@
 #include "platform/render/Screenshot.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -45,8 +49,40 @@ bool Screenshot::Capture(std::vector<uint8_t>& rgba, int& width, int& height) {
 }
 
 bool Screenshot::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4) return false;
-    return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    std::string why;
+    return WritePng(path, width, height, rgba, why);
+}
+
+bool Screenshot::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                          std::string& why) {
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * height * 4) {
+        why = "no pixels";
+        return false;
+    }
+    // stb's own file writer ignores failed writes; it encodes to memory here
+    // and every step of putting the bytes on disk is checked.
+    std::vector<unsigned char> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        why = "the picture could not be encoded";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (written && closed) return true;
+    why = std::strerror(written ? errno : writeErrno);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);  // no half a PNG
+    return false;
 }
 
 bool Screenshot::Save(const std::string& path) {
@@ -63,8 +99,9 @@ bool Screenshot::Save(const std::string& path) {
         Log::Error("screenshot: reading the frame back failed");
         return false;
     }
-    if (!WritePng(path, width, height, pixels)) {
-        Log::Error("screenshot: cannot write '{}'", path);
+    std::string why;
+    if (!WritePng(path, width, height, pixels, why)) {
+        Log::Error("screenshot: cannot write '{}': {}", path, why);
         return false;
     }
     Log::Info("screenshot {}x{} written to {}", width, height, path);

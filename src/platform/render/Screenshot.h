@@ -14,6 +14,9 @@ public:
     // The pixels of the frame just rendered, top row first, RGBA8.
     static bool Capture(std::vector<uint8_t>& rgba, int& width, int& height);
     static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+    // The same, saying why when it fails; a partly written file is removed.
+    static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                         std::string& why);
 };
 
 }  // namespace platform
