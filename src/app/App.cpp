@@ -43,6 +43,16 @@ std::string FirstScene(const Options& o) {
     return "SplashScene";
 }
 
+// The world holds the renderer among its systems. On every way out of Run
+// the world lets go of it first, then the renderer goes, then the window.
+struct RendererSlot {
+    World& world;
+    std::unique_ptr<Renderer> renderer;
+    ~RendererSlot() {
+        if (renderer) world.RemoveSystem(renderer.get());
+    }
+};
+
 bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return std::string(driver) != "dummy";
@@ -82,7 +92,8 @@ int App::Run() {
 
     World world;
     Window window;
-    std::unique_ptr<Renderer> renderer;
+    RendererSlot slot{world, nullptr};
+    std::unique_ptr<Renderer>& renderer = slot.renderer;
     if (!headless) {
         WindowOptions wo;
         wo.width = o.width;
@@ -133,7 +144,14 @@ int App::Run() {
         BuildUIDemo();
     } else {
         const std::string scene = FirstScene(o);
-        if (!SceneManager::LoadSceneNow(scene)) Log::Error("Scene \"{}\" loaded with errors", scene);
+        if (!SceneManager::LoadSceneNow(scene)) {
+            // A scene that never opened leaves an empty world: nothing to play.
+            if (SceneManager::ActiveSceneName() != scene) {
+                Log::Error("Scene \"{}\" could not be loaded; stopping", scene);
+                return 1;
+            }
+            Log::Error("Scene \"{}\" loaded with errors", scene);
+        }
     }
 
     if (o.autopilot) {
@@ -170,13 +188,18 @@ int App::Run() {
         if (renderer) renderer->autoPresent = !window.isOffscreen();
         world.Frame(dt);
     }
-    if (wantPictures && renderer) {
-        if (!Screenshot::Save(o.screenshot)) return 1;
-        Log::Info("Screenshot written to {}", o.screenshot);
+    int status = 0;
+    if (wantPictures && !renderer) {
+        Log::Error("No picture for {}: nothing was rendered", o.screenshot);
+        status = 1;
+    } else if (wantPictures) {
+        if (Screenshot::Save(o.screenshot))
+            Log::Info("Screenshot written to {}", o.screenshot);
+        else
+            status = 1;
     }
     Log::Info("Ran {:.1f} s of game time, {} errors", Time::time(), Log::ErrorCount());
-    if (renderer) world.RemoveSystem(renderer.get());
-    return 0;
+    return status;
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -124,4 +126,68 @@ TEST(GameRun, ToolOptionsGoOnEitherSideOfTheToolsName) {
     const GameOutput dump = RunGame(dir + " save dump");
     EXPECT_FALSE(dump.Has("drift_distance")) << dump.output;
     EXPECT_FALSE(dump.Has("user_money_")) << dump.output;
+}
+
+// Every one of these once ran (some for an hour of game time) or crashed
+// and reported success. Each is one clear error naming the option, and exit
+// status 1.
+TEST(GameRun, BadCommandLinesAreOneErrorAndExitOne) {
+    namespace fs = std::filesystem;
+    const fs::path root = platform::Paths::DataDir() / "bad-lines";
+    fs::create_directories(root / "empty-content");
+    fs::create_directories(root / "a-folder.png");
+    std::ofstream(root / "a-file") << "x";
+    const std::string dir = DataDirOption("bad-lines/data");
+    const std::string in = (root / "").string();
+    struct Case {
+        std::string args;
+        std::string error;  // in what it prints
+    };
+    const Case cases[] = {
+        {"--headless --seconds nan", "--seconds: expected seconds from 0 to 10000000, found 'nan'"},
+        {"--headless --seconds 1e308", "found '1e308'"},
+        {"--headless --seconds -1", "found '-1'"},
+        {"--headless --seconds inf", "found 'inf'"},
+        {"--headless --frames 1e3", "--frames: expected a whole number 0..1073741824, found '1e3'"},
+        {"--headless --frames 99999999999", "found '99999999999'"},
+        {"--headless --seed 99999999999999999999", "--seed: expected a whole number 0..9223372036854775807"},
+        {"--headless --seed -5", "--seed: expected a whole number"},
+        {"--headless --seed 0x10", "found '0x10'"},
+        {"--headless --frames 2 --scene NoSuchScene", "Scene \"NoSuchScene\" could not be loaded"},
+        {"--headless --frames 2 --scene ../scenes/GameScene", "refused: it leaves the content folder"},
+        {"--headless --scene ''", "--scene: must not be empty"},
+        {"--headless --content-dir '" + in + "empty-content'", "has no project.json; it is not a content folder"},
+        {"--headless --content-dir '" + in + "missing'", "--content-dir"},
+        {"--headless --data-dir ''", "--data-dir: must not be empty"},
+        {"--headless --data-dir '" + in + "a-file'", "is not a folder and cannot be made one"},
+        {"--demo --frames 2 --screenshot '" + in + "no-such-folder/shot.png'", "does not exist"},
+        {"--demo --frames 2 --screenshot '" + in + "a-folder.png'", "is a folder"},
+        {"--demo --frames 2 --screenshot /dev/full", "screenshot: cannot write '/dev/full': No space left on device"},
+        {"--headless --width 100", "--width"},
+        {"save set '' int 1", "save set: the key is empty"},
+        {"save set 'a\tb' int 1", "holds a control character"},
+        {"save set k float 1e39", "is not a finite float"},
+        {"save set k json '[1e309]'", "number overflow"},
+    };
+    for (const Case& c : cases) {
+        const bool tool = c.args.rfind("save", 0) == 0;
+        const GameOutput r = tool ? RunGame(dir + " " + c.args) : RunGame(c.args.find("--data-dir") == std::string::npos
+                                                                             ? dir + " " + c.args
+                                                                             : c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args << "\n" << r.output;
+        EXPECT_TRUE(r.Has(c.error)) << c.args << "\n" << r.output;
+        EXPECT_FALSE(r.Has("Screenshot written")) << c.args;
+    }
+    // What works stays working, 1e-50 included.
+    for (const std::string& good : {"save set k float 1e-50", "--headless --frames 2 --seed 18"}) {
+        const GameOutput r = RunGame(dir + " " + good);
+        EXPECT_EQ(r.exitCode, 0) << good << "\n" << r.output;
+    }
+}
+
+TEST(GameRun, SaveDumpOfASaveThatCannotBeOpenedIsAnError) {
+    std::filesystem::create_directories(platform::Paths::DataDir() / "folder-save" / "save.db");
+    const GameOutput r = Tarmaq("save dump", "folder-save");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(r.Has("save dump: the save file")) << r.output;
 }
