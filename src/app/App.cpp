@@ -86,7 +86,7 @@ int App::Run() {
                                                : services.ApplyOverride(kv.substr(0, eq), kv.substr(eq + 1));
         if (problem) {
             Log::Error("--service {}: {}", kv, *problem);
-            return 2;
+            return 1;
         }
     }
 

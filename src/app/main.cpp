@@ -1,136 +1,43 @@
 // tarmaq: the game, plus a few tools for developers (save, cartest).
-#include <CLI/CLI.hpp>
-
 #include <unistd.h>
 
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <limits>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "App.h"
-#include "platform/core/Log.h"
-#include "platform/core/Paths.h"
+#include "CommandLine.h"
 #include "platform/save/SaveCommand.h"
 #include "platform/save/SaveFile.h"
 #include "platform/vehicle/CarTest.h"
 
 namespace {
 
-// CLI11 converts numbers leniently (a seed of 10^20 became the largest long,
-// "nan" seconds passed a range check), so numbers are checked as text first.
-template <class T>
-CLI::Validator Whole(T lo, T hi) {
-    const std::string range = std::to_string(lo) + ".." + std::to_string(hi);
-    return CLI::Validator(
-        [lo, hi, range](std::string& text) -> std::string {
-            T v{};
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
-                return "expected a whole number " + range + ", found '" + text + "'";
-            return {};
-        },
-        "INT in " + range);
-}
-
-CLI::Validator Seconds(double hi) {
-    return CLI::Validator(
-        [hi](std::string& text) -> std::string {
-            double v = 0;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0 || v > hi)
-                return "expected seconds from 0 to " + std::to_string(static_cast<long>(hi)) + ", found '" + text + "'";
-            return {};
-        },
-        "SECONDS");
-}
-
-const CLI::Validator kNotEmpty(
-    [](std::string& text) { return text.empty() ? std::string("must not be empty") : std::string(); }, "NOT EMPTY");
-
-int Refuse(const std::string& option, const std::string& why) {
-    std::cerr << option << ": " << why << "\n";
-    return 1;
+// A test drive on a save of its own: the player's progress would otherwise
+// record its drifts and be paid for them.
+int CarTestOnScratchSave(const std::string& carId) {
+    namespace fs = std::filesystem;
+    const fs::path scratch = fs::temp_directory_path() / ("tarmaq-cartest-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::create_directories(scratch, ec);
+    platform::SaveFile::OpenDefault(scratch / "save.db");
+    const int rc = platform::RunCarTest(carId, std::cout);
+    fs::remove_all(scratch, ec);
+    return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Tarmaq: drive the city, earn money, lose the police."};
-    app::Options o;
-    cli.add_flag("--headless", o.headless, "No window, no audio device, fixed frame time");
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(Whole(0, 1 << 30));
-    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")->check(Seconds(1e7));
-    cli.add_option("--seed", o.seed, "Seed for the random source (repeatable runs)")
-        ->check(Whole(0L, std::numeric_limits<long>::max()));
-    cli.add_option("--data-dir", o.dataDir, "Where the save file and settings live")->check(kNotEmpty);
-    cli.add_option("--content-dir", o.contentDir, "Where the game's content documents live")
-        ->check(kNotEmpty & CLI::ExistingDirectory);
-    cli.add_option("--screenshot", o.screenshot, "Render off-screen and write a PNG at the end of the run")
-        ->check(kNotEmpty);
-    cli.add_option("--scene", o.scene, "Start in this scene")->check(kNotEmpty);
-    cli.add_flag("--autopilot", o.autopilot, "A driver bot plays");
-    cli.add_flag("--demo", o.demo, "The renderer demo scene");
-    cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
-    cli.add_option("--height", o.height, "Window height")->check(CLI::Range(240, 4320));
-    cli.add_flag("--fullscreen", o.fullscreen, "Start full screen (F11 toggles)");
-    cli.add_option("--service", o.services, "KEY=VALUE setting for the local ad, consent and store stand-ins");
-
-    // The tools take the general options on either side of their name
-    // (tarmaq save get KEY --data-dir DIR); negative numbers are values.
-    std::vector<std::string> saveArgs;
-    CLI::App* save = cli.add_subcommand("save", "Read and edit the saved progress: dump | get KEY | set KEY TYPE VALUE");
-    save->add_option("command", saveArgs, "dump | get KEY | set KEY TYPE VALUE");
-    save->fallthrough();
-    std::string carId;
-    CLI::App* cartest = cli.add_subcommand("cartest", "Drive one car on a flat test ground and print its figures");
-    cartest->add_option("car", carId, "Car id (1..8) or car template name")->required();
-    cartest->fallthrough();
-
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        // --help is a parse "error" too, and a success.
-        return cli.exit(e) == 0 ? 0 : 1;
+    int status = 0;
+    std::optional<app::CommandLine> line = app::ParseCommandLine(argc, argv, std::cout, std::cerr, status);
+    if (!line) return status;
+    if (app::UseFolders(line->options, std::cerr) != 0) return 1;
+    switch (line->tool) {
+        case app::CommandLine::Tool::Save: return platform::RunSaveCommand(line->saveArgs, std::cout, std::cerr);
+        case app::CommandLine::Tool::CarTest: return CarTestOnScratchSave(line->carId);
+        case app::CommandLine::Tool::Game: break;
     }
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!o.dataDir.empty()) {
-        fs::create_directories(o.dataDir, ec);
-        if (!fs::is_directory(o.dataDir, ec))
-            return Refuse("--data-dir", "'" + o.dataDir + "' is not a folder and cannot be made one");
-        platform::Paths::SetDataDir(o.dataDir);
-    }
-    if (!o.contentDir.empty()) {
-        if (!fs::is_regular_file(fs::path(o.contentDir) / "project.json", ec))
-            return Refuse("--content-dir", "'" + o.contentDir + "' has no project.json; it is not a content folder");
-        platform::Paths::SetContentDir(o.contentDir);
-    }
-    if (!o.screenshot.empty()) {
-        // Found out now, not after the run that was to be pictured.
-        const fs::path shot(o.screenshot);
-        const fs::path folder = shot.parent_path().empty() ? fs::path(".") : shot.parent_path();
-        if (fs::is_directory(shot, ec)) return Refuse("--screenshot", "'" + o.screenshot + "' is a folder");
-        if (!fs::is_directory(folder, ec))
-            return Refuse("--screenshot", "the folder '" + folder.string() + "' does not exist");
-    }
-
-    if (*save) return platform::RunSaveCommand(saveArgs, std::cout, std::cerr);
-    if (*cartest) {
-        // A test drive on a save of its own: the player's progress would
-        // otherwise record its drifts and be paid for them.
-        namespace fs = std::filesystem;
-        const fs::path scratch = fs::temp_directory_path() / ("tarmaq-cartest-" + std::to_string(getpid()));
-        std::error_code ec;
-        fs::create_directories(scratch, ec);
-        platform::SaveFile::OpenDefault(scratch / "save.db");
-        const int rc = platform::RunCarTest(carId, std::cout);
-        fs::remove_all(scratch, ec);
-        return rc;
-    }
-    return app::App(std::move(o)).Run();
+    return app::App(std::move(line->options)).Run();
 }

@@ -1,0 +1,134 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <ostream>
+#include <system_error>
+
+#include "platform/core/Paths.h"
+
+namespace app {
+namespace {
+
+// CLI11 converts numbers leniently (a seed of 10^20 became the largest long,
+// "nan" seconds passed a range check), so numbers are checked as text first.
+template <class T>
+CLI::Validator Whole(T lo, T hi) {
+    const std::string range = std::to_string(lo) + ".." + std::to_string(hi);
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            T v{};
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
+                return "expected a whole number " + range + ", found '" + text + "'";
+            return {};
+        },
+        "INT in " + range);
+}
+
+CLI::Validator Seconds(double hi) {
+    return CLI::Validator(
+        [hi](std::string& text) -> std::string {
+            double v = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0 || v > hi)
+                return "expected seconds from 0 to " + std::to_string(static_cast<long>(hi)) + ", found '" + text + "'";
+            return {};
+        },
+        "SECONDS");
+}
+
+const CLI::Validator kNotEmpty(
+    [](std::string& text) { return text.empty() ? std::string("must not be empty") : std::string(); }, "NOT EMPTY");
+
+int Refuse(std::ostream& err, const std::string& option, const std::string& why) {
+    err << option << ": " << why << "\n";
+    return 1;
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                                            int& status) {
+    CommandLine line;
+    CLI::App cli{"Tarmaq: drive the city, earn money, lose the police."};
+    Options& o = line.options;
+    cli.add_flag("--headless", o.headless, "No window, no audio device, fixed frame time");
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(Whole(0, 1 << 30));
+    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")->check(Seconds(1e7));
+    cli.add_option("--seed", o.seed, "Seed for the random source (repeatable runs)")
+        ->check(Whole(0L, std::numeric_limits<long>::max()));
+    cli.add_option("--data-dir", o.dataDir, "Where the save file and settings live")->check(kNotEmpty);
+    cli.add_option("--content-dir", o.contentDir, "Where the game's content documents live")
+        ->check(kNotEmpty & CLI::ExistingDirectory);
+    cli.add_option("--screenshot", o.screenshot, "Render off-screen and write a PNG at the end of the run")
+        ->check(kNotEmpty);
+    cli.add_option("--scene", o.scene, "Start in this scene")->check(kNotEmpty);
+    cli.add_flag("--autopilot", o.autopilot, "A driver bot plays");
+    cli.add_flag("--demo", o.demo, "The renderer demo scene");
+    cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
+    cli.add_option("--height", o.height, "Window height")->check(CLI::Range(240, 4320));
+    cli.add_flag("--fullscreen", o.fullscreen, "Start full screen (F11 toggles)");
+    cli.add_option("--service", o.services, "KEY=VALUE setting for the local ad, consent and store stand-ins");
+
+    // The tools take the general options on either side of their name
+    // (tarmaq save get KEY --data-dir DIR); negative numbers are values.
+    CLI::App* save = cli.add_subcommand("save", "Read and edit the saved progress: dump | get KEY | set KEY TYPE VALUE");
+    save->add_option("command", line.saveArgs, "dump | get KEY | set KEY TYPE VALUE");
+    save->fallthrough();
+    CLI::App* cartest = cli.add_subcommand("cartest", "Drive one car on a flat test ground and print its figures");
+    cartest->add_option("car", line.carId, "Car id (1..8) or car template name")->required();
+    cartest->fallthrough();
+
+    status = 1;
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help is a parse "error" too, and a success.
+        if (cli.exit(e, out, err) == 0) status = 0;
+        return std::nullopt;
+    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.contentDir.empty() && !fs::is_regular_file(fs::path(o.contentDir) / "project.json", ec)) {
+        Refuse(err, "--content-dir", "'" + o.contentDir + "' has no project.json; it is not a content folder");
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty()) {
+        // Found out now, not after the run that was to be pictured.
+        const fs::path shot(o.screenshot);
+        const fs::path folder = shot.parent_path().empty() ? fs::path(".") : shot.parent_path();
+        if (fs::is_directory(shot, ec)) {
+            Refuse(err, "--screenshot", "'" + o.screenshot + "' is a folder");
+            return std::nullopt;
+        }
+        if (!fs::is_directory(folder, ec)) {
+            Refuse(err, "--screenshot", "the folder '" + folder.string() + "' does not exist");
+            return std::nullopt;
+        }
+    }
+    if (*save) line.tool = CommandLine::Tool::Save;
+    if (*cartest) line.tool = CommandLine::Tool::CarTest;
+    status = 0;
+    return line;
+}
+
+int UseFolders(const Options& o, std::ostream& err) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.dataDir.empty()) {
+        fs::create_directories(o.dataDir, ec);
+        if (!fs::is_directory(o.dataDir, ec))
+            return Refuse(err, "--data-dir", "'" + o.dataDir + "' is not a folder and cannot be made one");
+        platform::Paths::SetDataDir(o.dataDir);
+    }
+    if (!o.contentDir.empty()) platform::Paths::SetContentDir(o.contentDir);
+    return 0;
+}
+
+}  // namespace app
+
