@@ -25,6 +25,14 @@ function(tarmaq_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(TARMAQ_FUZZ)
+    # Coverage for the fuzzer in every library; any UB is a finding. Clang 14
+    # cannot emit UBSan's function check beside the coverage tables ("cannot
+    # represent a difference across sections"), and knows not GCC's warnings.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                           -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Wno-unknown-warning-option)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
 endfunction()
 
 # What anyone compiling our headers or linking our libraries needs, the game's
@@ -36,7 +44,7 @@ function(tarmaq_usage target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_definitions(${target} PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
   target_link_options(${target} INTERFACE -Wl,--no-as-needed)
-  if(TARMAQ_SANITIZE)
+  if(TARMAQ_SANITIZE OR TARMAQ_FUZZ)
     target_link_options(${target} INTERFACE -fsanitize=address,undefined)
   endif()
 endfunction()
