@@ -19,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/save/SaveFile.h"
 #include "platform/sdk/AppLifecycle.h"
 #include "platform/sdk/ServiceSettings.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -121,6 +122,13 @@ int App::Run() {
     // Window focus stands in for the phone's app going to the background and
     // back; it reaches the game at the input step, like every other event.
     const Connection focus = input.focusChanged.Connect([](bool focused) { AppLifecycle::SetPaused(!focused); });
+    // Breaks in play: the save makes what it could not write before and
+    // refreshes its backup, off the frame.
+    const Connection settleOnScene =
+        SceneManager::sceneLoaded().Connect([](const std::string&) { SaveFile::Default().Settle(); });
+    const Connection settleOnPause = AppLifecycle::paused().Connect([](bool paused) {
+        if (paused) SaveFile::Default().Settle();
+    });
     DrivingControls::Get();
     // Whatever drives the controls (keys, pad, touch, the autopilot) drives the player's car.
     VehicleManager::Get().SetPlayerInput([] { return VehicleInput::From(DrivingControls::Get().Current()); });
@@ -174,6 +182,7 @@ int App::Run() {
         if (!Screenshot::Save(o.screenshot)) return 1;
         Log::Info("Screenshot written to {}", o.screenshot);
     }
+    SaveFile::Default().Drain();  // a backup asked for at the last break finishes while all is alive
     Log::Info("Ran {:.1f} s of game time, {} errors", Time::time(), Log::ErrorCount());
     if (renderer) world.RemoveSystem(renderer.get());
     return 0;
