@@ -18,7 +18,9 @@
 #include "platform/input/DrivingControls.h"
 #include "platform/input/Input.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/Paths.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/save/DataDirLock.h"
 #include "platform/save/SaveFile.h"
 #include "platform/sdk/AppLifecycle.h"
 #include "platform/sdk/ServiceSettings.h"
@@ -56,6 +58,19 @@ bool HasDisplay() {
 
 int App::Run() {
     const Options& o = options_;
+    // Two games on one folder would write over each other's progress.
+    const DataDirLock::Result folder = DataDirLock::Take(Paths::DataDir());
+    if (folder.held) {
+        Log::Error("Another copy of the game{} is using the data folder \"{}\"; close it, or start this one with "
+                   "another --data-dir",
+                   folder.holder ? fmt::format(" (process {})", folder.holder) : std::string(),
+                   Paths::DataDir().string());
+        return 1;
+    }
+    if (!folder.lock)
+        Log::Error("The data folder cannot be locked ({}); a second copy of the game would not be kept out",
+                   folder.problem);
+
     Random::Seed(o.seed >= 0 ? static_cast<uint64_t>(o.seed)
                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 

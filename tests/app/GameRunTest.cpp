@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/core/Paths.h"
+#include "platform/save/DataDirLock.h"
 
 namespace {
 
@@ -124,4 +126,15 @@ TEST(GameRun, ToolOptionsGoOnEitherSideOfTheToolsName) {
     const GameOutput dump = RunGame(dir + " save dump");
     EXPECT_FALSE(dump.Has("drift_distance")) << dump.output;
     EXPECT_FALSE(dump.Has("user_money_")) << dump.output;
+}
+
+TEST(GameRun, ASecondGameOnTheSameDataFolderSaysWhichProcessHasItAndStops) {
+    platform::DataDirLock::Result first = platform::DataDirLock::Take(platform::Paths::DataDir() / "held");
+    ASSERT_TRUE(first.lock);
+    const GameOutput r = Tarmaq("--headless --seed 3 --seconds 12", "held");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(r.Has("Another copy of the game (process " + std::to_string(getpid()) +
+                      ") is using the data folder \"" + (platform::Paths::DataDir() / "held").string() + "\""))
+        << r.output;
+    EXPECT_FALSE(r.Has("Scene \"SplashScene\" loaded")) << r.output;
 }

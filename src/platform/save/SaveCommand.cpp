@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "platform/core/Paths.h"
+#include "platform/save/DataDirLock.h"
 #include "platform/save/SaveFile.h"
 
 namespace platform {
@@ -110,6 +112,19 @@ int RunSaveCommand(SaveFile& file, const std::vector<std::string>& args, std::os
 }
 
 int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // A value set while the game runs would be overwritten by the game's own
+    // copy of the progress, so a change waits for the game to close; reading
+    // is harmless.
+    DataDirLock::Result folder;
+    if (!args.empty() && args[0] == "set") {
+        folder = DataDirLock::Take(Paths::DataDir());
+        if (folder.held) {
+            err << "save set: the game";
+            if (folder.holder) err << " (process " << folder.holder << ")";
+            err << " is running on " << Paths::DataDir() << "; close it first, nothing was written\n";
+            return 1;
+        }
+    }
     return RunSaveCommand(SaveFile::Default(), args, out, err);
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <unistd.h>
 
+#include "platform/core/Paths.h"
+#include "platform/save/DataDirLock.h"
 #include "platform/save/SaveCommand.h"
 #include "platform/save/SaveFile.h"
 #include "platform/save/SaveTestDir.h"
@@ -97,6 +100,24 @@ TEST_F(SaveCommandTest, WorksOnTheDefaultSaveFile) {
     std::ostringstream out, err;
     EXPECT_EQ(RunSaveCommand({"set", "user_money_", "int", "77"}, out, err), 0);
     EXPECT_EQ(SaveFile::Default().GetInt("user_money_", 0), 77);
+}
+
+// The running game holds its own copy of the progress and would write over a
+// change made beside it.
+TEST_F(SaveCommandTest, ChangesWaitForTheGameToCloseReadsDoNot) {
+    SaveFile::OpenDefault(File()).SetInt("user_money_", 77);
+    DataDirLock::Result game = DataDirLock::Take(Paths::DataDir());
+    ASSERT_TRUE(game.lock);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSaveCommand({"set", "user_money_", "int", "5"}, out, err), 1);
+    EXPECT_NE(err.str().find("save set: the game (process " + std::to_string(getpid()) + ") is running on"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(SaveFile::Default().GetInt("user_money_", 0), 77);
+    EXPECT_EQ(RunSaveCommand({"get", "user_money_"}, out, err), 0);
+    EXPECT_EQ(out.str(), "77\n");
+    game.lock.reset();
+    EXPECT_EQ(RunSaveCommand({"set", "user_money_", "int", "5"}, out, err), 0);
 }
 
 }  // namespace
