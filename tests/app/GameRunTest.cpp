@@ -10,6 +10,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/save/DataDirLock.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -137,4 +138,19 @@ TEST(GameRun, ASecondGameOnTheSameDataFolderSaysWhichProcessHasItAndStops) {
                       ") is using the data folder \"" + (platform::Paths::DataDir() / "held").string() + "\""))
         << r.output;
     EXPECT_FALSE(r.Has("Scene \"SplashScene\" loaded")) << r.output;
+}
+
+// A full disk (the game started with no room to write a byte): the progress
+// already made is played with, and the player is told it is not being saved.
+TEST(GameRun, OnAFullDiskTheSaveIsReadAndThePlayerIsTold) {
+    ASSERT_EQ(Tarmaq("save set user_money_ int 4321", "full-disk").exitCode, 0);
+    GameOutput r;
+    {
+        testing_support::FullDisk full;  // inherited by the game
+        r = Tarmaq("--headless --autopilot --seed 3 --seconds 15", "full-disk");
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.Has("Notice: Progress is not being saved: the save file cannot be written.")) << r.output;
+    EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
+    EXPECT_TRUE(Tarmaq("save get user_money_", "full-disk").Has("4321"));
 }
