@@ -41,6 +41,18 @@ bool IsDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// What the files hold is wrong (a log SQLite cannot use, a format it does
+// not know), as opposed to reaching them failing.
+bool IsFormatFault(int rc) {
+    const int primary = rc & 0xff;
+    return IsDamage(rc) || primary == SQLITE_ERROR || primary == SQLITE_PROTOCOL || primary == SQLITE_FORMAT;
+}
+
+bool IsIoFault(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_FULL;
+}
+
 // An empty string_view may have a null data pointer, which sqlite would bind as NULL.
 const char* TextOf(std::string_view s) { return s.data() ? s.data() : ""; }
 
@@ -91,7 +103,14 @@ void SaveFile::Open() {
     SaveVerdict verdict = OpenDatabase();
     if (verdict.kind == SaveVerdict::Kind::Damaged) {
         CloseDatabase();
-        if (!MoveAside(verdict.problem)) return;
+        const std::optional<std::filesystem::path> aside = MoveAside(verdict.problem);
+        if (!aside) return;
+        if (const std::string backup = RestoreBackup(); !backup.empty())
+            Log::Error("{} \"{}\" is unreadable ({}); moved it to \"{}\" and went back to the backup made {}", label_,
+                       path_.string(), verdict.problem, aside->string(), backup);
+        else
+            Log::Error("{} \"{}\" is unreadable ({}); moved it to \"{}\" and started a fresh one", label_,
+                       path_.string(), verdict.problem, aside->string());
         verdict = OpenDatabase();
     }
     switch (verdict.kind) {
@@ -116,22 +135,27 @@ SaveVerdict SaveFile::OpenDatabase() {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
-    const bool hadLog = fs::file_size(SaveFormat::LogPath(path_), ec) > 0 && !ec;
+    const bool hadLog = SaveFormat::HasLog(path_);
     // A log replayed over a sound file can make it look damaged or foreign:
     // a log left by another database, copied in with it or beside it. The
-    // file on its own decides whether the log is to blame.
-    auto logToBlame = [&](const SaveVerdict& verdict) {
-        if (!hadLog || (verdict.kind != Kind::Damaged && verdict.kind != Kind::Foreign)) return false;
+    // file on its own decides whether the log is to blame. Only a fault in
+    // what the files hold counts, never one in reaching them (locks, I/O).
+    auto reconsider = [&](SaveVerdict verdict) {
+        const bool fileFault = verdict.kind == Kind::Damaged || verdict.kind == Kind::Foreign ||
+                               (verdict.kind == Kind::Failed && IsFormatFault(verdict.code));
+        if (!hadLog || !fileFault) return verdict;
         const SaveVerdict alone = SaveFormat::InspectFile(path_, SaveFormat::Reading::FileAlone);
-        return alone.kind == Kind::Ok && alone.hasEntries && SetLogAside(verdict.problem);
+        if (alone.kind == Kind::Ok && alone.hasEntries) return SetLogAside(verdict.problem) ? OpenDatabase() : verdict;
+        if (alone.kind == Kind::Damaged) verdict.kind = Kind::Damaged;  // neither reads: the pair goes aside
+        return verdict;
     };
 
     // Look before opening for writing, which leaves files beside it: a newer
     // game's file or another program's is not to be touched at all.
-    if (fs::file_size(path_, ec) > 0 && !ec) {
+    if (const auto size = fs::file_size(path_, ec); !ec && size > 0) {
         const SaveVerdict look = SaveFormat::InspectFile(path_, SaveFormat::ReadingOf(path_));
         if (look.kind == Kind::Newer) return look;
-        if (look.kind == Kind::Foreign) return logToBlame(look) ? OpenDatabase() : look;
+        if (look.kind == Kind::Foreign) return reconsider(look);
     }
 
     SaveVerdict verdict;
@@ -150,7 +174,7 @@ SaveVerdict SaveFile::OpenDatabase() {
     verdict = SaveFormat::Inspect(db_);
     if (verdict.kind != Kind::Ok) {
         CloseDatabase();
-        return logToBlame(verdict) ? OpenDatabase() : verdict;
+        return reconsider(verdict);
     }
 
     // WAL with synchronous=NORMAL: a commit is in the log file once the write
@@ -202,18 +226,18 @@ bool SaveFile::SetLogAside(const std::string& problem) {
 
 bool SaveFile::OpenReadOnly(const SaveVerdict& why) {
     using Kind = SaveVerdict::Kind;
-    // A log beside the file needs its index; where that cannot be written
-    // (a full disk) SQLite reads the log without it.
     std::string problem;
-    SaveVerdict verdict;
-    const SaveFormat::Reading first = SaveFormat::ReadingOf(path_);
-    for (const auto how : {first, SaveFormat::Reading::LogShmReadOnly}) {
-        db_ = SaveFormat::OpenForReading(path_, how, problem);
-        if (!db_) continue;
-        verdict = SaveFormat::Inspect(db_);
-        if (verdict.kind != Kind::Failed) break;
+    db_ = SaveFormat::OpenForReading(path_, SaveFormat::ReadingOf(path_), problem);
+    SaveVerdict verdict = db_ ? SaveFormat::Inspect(db_) : SaveVerdict{};
+    // A log beside the file needs its index; where that cannot be written
+    // (a full disk) SQLite can read the log without it. Only then: on a log
+    // it cannot make sense of, that way retries for seconds.
+    if (verdict.kind == Kind::Failed && IsIoFault(verdict.code)) {
         CloseDatabase();
+        db_ = SaveFormat::OpenForReading(path_, SaveFormat::Reading::LogShmReadOnly, problem);
+        if (db_) verdict = SaveFormat::Inspect(db_);
     }
+    if (verdict.kind == Kind::Failed) CloseDatabase();
     if (!db_) return false;
     if (verdict.kind == Kind::Damaged) {
         CloseDatabase();
@@ -333,7 +357,7 @@ void SaveFile::LoadEntries() {
     sqlite3_finalize(statement);
 }
 
-bool SaveFile::MoveAside(const std::string& problem) {
+std::optional<std::filesystem::path> SaveFile::MoveAside(const std::string& problem) {
     namespace fs = std::filesystem;
     const fs::path aside = AsidePath(path_, std::time(nullptr));
     std::error_code ec;
@@ -342,7 +366,7 @@ bool SaveFile::MoveAside(const std::string& problem) {
         Log::Error("{} \"{}\" is unreadable ({}) and could not be moved to \"{}\" ({}); progress will not be kept "
                    "after this session",
                    label_, path_.string(), problem, aside.string(), ec.message());
-        return false;
+        return std::nullopt;
     }
     // A log left beside the old file would be replayed into the fresh one.
     const fs::path wal = SaveFormat::LogPath(path_);
@@ -351,16 +375,10 @@ bool SaveFile::MoveAside(const std::string& problem) {
         fs::remove(wal, ec);
     }
     fs::remove(SaveFormat::IndexPath(path_), ec);
-    const std::string restored = RestoreBackup();
-    if (!restored.empty())
-        Log::Error("{} \"{}\" is unreadable ({}); moved it to \"{}\" and went back to the backup made {}", label_,
-                   path_.string(), problem, aside.string(), restored);
-    else
-        Log::Error("{} \"{}\" is unreadable ({}); moved it to \"{}\" and started a fresh one", label_, path_.string(),
-                   problem, aside.string());
-    return true;
+    return aside;
 }
 
+// "at <when it was made>", or empty when there is no sound backup to go back to.
 std::string SaveFile::RestoreBackup() {
     namespace fs = std::filesystem;
     const fs::path backup = BackupPath(path_);
@@ -494,7 +512,7 @@ bool SaveFile::Store(std::string_view key, SaveType type, const Value& value) {
         KeepPending(key);
         return false;
     }
-    backupDue_ = true;
+    Wrote();
     return true;
 }
 
@@ -522,10 +540,7 @@ bool SaveFile::Finish(sqlite3_stmt* statement, std::string_view what) {
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE) {
-        writeFailing_ = false;
-        return true;
-    }
+    if (rc == SQLITE_DONE) return true;
     ReportWriteFailure(what);
     return false;
 }
@@ -570,8 +585,13 @@ bool SaveFile::WritePending() {
     }
     pending_.clear();
     pendingDeleteAll_ = false;
-    backupDue_ = true;
+    Wrote();
     return true;
+}
+
+void SaveFile::Wrote() {
+    writeFailing_ = false;
+    backupDue_ = true;
 }
 
 void SaveFile::Settle() {
@@ -618,7 +638,7 @@ bool SaveFile::DeleteKey(std::string_view key) {
         KeepPending(key);
         return false;
     }
-    backupDue_ = true;
+    Wrote();
     return true;
 }
 
@@ -628,7 +648,7 @@ bool SaveFile::DeleteAll() {
     pendingDeleteAll_ = true;
     if (!deleteAll_ || !Finish(deleteAll_, "deleting")) return false;
     pendingDeleteAll_ = false;
-    backupDue_ = true;
+    Wrote();
     return true;
 }
 

@@ -135,7 +135,7 @@ private:
     void BecomeWritable();
     void CloseDatabase();
     void LoadEntries();
-    bool MoveAside(const std::string& problem);
+    std::optional<std::filesystem::path> MoveAside(const std::string& problem);
     std::string RestoreBackup();
     static int OnCommit(void* self, sqlite3* db, const char* name, int frames);
 
@@ -146,6 +146,7 @@ private:
     bool Finish(sqlite3_stmt* statement, std::string_view what);
     void ReportWriteFailure(std::string_view what);
     void KeepPending(std::string_view key);
+    void Wrote();
     bool WritePending();
     void ReportBadRead(std::string_view key, std::string_view why) const;
 

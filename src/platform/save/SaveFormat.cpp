@@ -52,6 +52,7 @@ SaveVerdict SaveFormat::Inspect(sqlite3* db) {
     auto failure = [&](int rc) {
         v.kind = IsDamage(rc) ? SaveVerdict::Kind::Damaged : SaveVerdict::Kind::Failed;
         v.problem = sqlite3_errmsg(db);
+        v.code = sqlite3_extended_errcode(db);
         return v;
     };
 
@@ -109,10 +110,14 @@ SaveVerdict SaveFormat::Inspect(sqlite3* db) {
     return v;
 }
 
-SaveFormat::Reading SaveFormat::ReadingOf(const std::filesystem::path& path) {
+bool SaveFormat::HasLog(const std::filesystem::path& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(LogPath(path), ec);
-    return !ec && size > 0 ? Reading::WithLog : Reading::FileAlone;
+    return !ec && size > 0;
+}
+
+SaveFormat::Reading SaveFormat::ReadingOf(const std::filesystem::path& path) {
+    return HasLog(path) ? Reading::WithLog : Reading::FileAlone;
 }
 
 sqlite3* SaveFormat::OpenForReading(const std::filesystem::path& path, Reading how, std::string& problem) {

@@ -22,6 +22,7 @@ struct SaveVerdict {
     bool needsStamp = false;  // ours, but without our stamp or an older format
     bool hasEntries = false;  // the entries table is there, in the shape we read
     std::string problem;      // why, when not Ok (or why Newer or Foreign)
+    int code = 0;             // SQLite's extended result code, when it failed
 };
 
 class SaveFormat {
@@ -40,9 +41,10 @@ public:
         LogShmReadOnly,  // the same where the log's index cannot be written
         FileAlone,       // the main file only, as if no log lay beside it
     };
-    // FileAlone when no log with anything in it lies beside `path` (reading
-    // a log leaves files beside the database, even when only reading), else
-    // WithLog.
+    // True when a write-ahead log with anything in it lies beside `path`.
+    static bool HasLog(const std::filesystem::path& path);
+    // FileAlone without such a log (reading one leaves files beside the
+    // database, even when only reading), else WithLog.
     static Reading ReadingOf(const std::filesystem::path& path);
     // Opens `path` for reading only; null (and the reason in `problem`) when
     // it cannot be opened.

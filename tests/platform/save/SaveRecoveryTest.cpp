@@ -148,6 +148,37 @@ TEST_F(SaveRecoveryTest, UnopenablePathKeepsValuesForTheSessionOnly) {
 }
 
 
+// Sets one byte of page 1 in every frame of a write-ahead log that holds the
+// page, and rewrites the checksums after it as SQLite would have made them.
+std::string WithPageOneByte(std::string log, size_t offset, char value) {
+    auto get = [&](size_t at, bool big) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(log[at + i])) << (big ? 24 - 8 * i : 8 * i);
+        return v;
+    };
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) log[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    const bool bigSums = get(0, true) & 1;  // the magic number says how the sums read words
+    const uint32_t pageSize = get(8, true);
+    uint32_t s1 = 0, s2 = 0;
+    auto sum = [&](size_t at, size_t n) {
+        for (size_t i = 0; i < n; i += 8) {
+            s1 += get(at + i, bigSums) + s2;
+            s2 += get(at + i + 4, bigSums) + s1;
+        }
+    };
+    sum(0, 24);
+    for (size_t frame = 32; frame + 24 + pageSize <= log.size(); frame += 24 + pageSize) {
+        if (get(frame, true) == 1) log[frame + 24 + offset] = value;
+        sum(frame, 8);
+        sum(frame + 24, pageSize);
+        put(frame + 16, s1);
+        put(frame + 20, s2);
+    }
+    return log;
+}
+
 std::vector<std::string> FilesIn(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
@@ -287,10 +318,13 @@ TEST_F(SaveRecoveryTest, AWriteAheadLogFromAnotherDatabaseIsSetAsideNotReplayed)
         const char* name;
         const char* otherSql;
         const char* problem;
+        bool unknownFormat = false;  // its pages in a schema format SQLite does not know
     };
     const Case cases[] = {
         {"another program's", "CREATE TABLE scores (who TEXT, points INTEGER)", "no entries table: not a save file"},
         {"another program's, stamped", "PRAGMA application_id = 12345; CREATE TABLE t (x)", "application id"},
+        // Read as it is, this one kept SQLite retrying for seconds (found by fuzzing).
+        {"of a format SQLite does not know", "CREATE TABLE t (x)", "unsupported file format", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,9 +340,12 @@ TEST_F(SaveRecoveryTest, AWriteAheadLogFromAnotherDatabaseIsSetAsideNotReplayed)
         ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
         sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
         ASSERT_EQ(sqlite3_exec(db, c.otherSql, nullptr, nullptr, nullptr), SQLITE_OK);
-        for (int i = 0; i < 50; ++i) sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS pad (x); INSERT INTO pad VALUES (randomblob(300))", nullptr, nullptr, nullptr);
-        fs::copy_file(SaveFormat::LogPath(other), SaveFormat::LogPath(File()));
-        const std::string foreignLog = ReadBytes(SaveFormat::LogPath(File()));
+        for (int i = 0; i < 50; ++i)
+            sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS pad (x); INSERT INTO pad VALUES (randomblob(300))", nullptr,
+                         nullptr, nullptr);
+        std::string foreignLog = ReadBytes(SaveFormat::LogPath(other));
+        if (c.unknownFormat) foreignLog = WithPageOneByte(foreignLog, 47, 9);  // the schema format number
+        WriteBytes(SaveFormat::LogPath(File()), foreignLog);
         sqlite3_close(db);
         fs::remove(other);
 
