@@ -147,7 +147,7 @@ TEST(GameRun, OnAFullDiskTheSaveIsReadAndThePlayerIsTold) {
     GameOutput r;
     {
         testing_support::FullDisk full;  // inherited by the game
-        r = Tarmaq("--headless --autopilot --seed 3 --seconds 15", "full-disk");
+        r = Tarmaq("--headless --autopilot --seed 3 --scene GameScene --seconds 10", "full-disk");
     }
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(r.Has("Notice: Progress is not being saved: the save file cannot be written.")) << r.output;
