@@ -8,10 +8,13 @@
 # A folder library sees its own headers and those of the libraries it links,
 # nothing else, so a layering slip is a compile error rather than a habit.
 
-# GCC 12 reports a false -Wrestrict inside std::string's own copying at -O2
-# (its bug 105329); it says nothing about our code, so it is off.
-set(TARMAQ_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Wno-missing-field-initializers -Wno-restrict)
+set(TARMAQ_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports a false -Wrestrict inside std::string's own copying at -O2
+  # (its bug 105329); it says nothing about our code, so it is off. (Clang,
+  # for the fuzz build, knows neither option.)
+  list(APPEND TARMAQ_WARNINGS -Wshadow=local -Wno-restrict)
+endif()
 
 function(tarmaq_options target)
   target_compile_options(${target} PRIVATE ${TARMAQ_WARNINGS})
@@ -25,6 +28,14 @@ function(tarmaq_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(TARMAQ_FUZZ)
+    # Coverage for the fuzzer in every library it drives; undefined behaviour
+    # stops the run. Clang 14 cannot build the function-type check together
+    # with the coverage in code with coroutines, so that one check is off.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                           -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
 endfunction()
 
 # What anyone compiling our headers or linking our libraries needs, the game's
@@ -36,7 +47,7 @@ function(tarmaq_usage target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_definitions(${target} PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
   target_link_options(${target} INTERFACE -Wl,--no-as-needed)
-  if(TARMAQ_SANITIZE)
+  if(TARMAQ_SANITIZE OR TARMAQ_FUZZ)
     target_link_options(${target} INTERFACE -fsanitize=address,undefined)
   endif()
 endfunction()

@@ -9,6 +9,7 @@ packages=(
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
   libcli11-dev libglm-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
