@@ -44,7 +44,8 @@ int Set(SaveFile& file, const std::string& key, const std::string& typeName, con
         return 1;
     };
     if (!file.Persistent()) {
-        err << "save set: the save file " << file.Path() << " could not be opened; nothing was written\n";
+        // A newer game's save or another program's file is read, never written.
+        err << "save set: " << file.NotSavingReason() << " (" << file.Path() << "); nothing was written\n";
         return 1;
     }
 

@@ -13,9 +13,6 @@
 // it is. Nothing here throws or crashes on bad data.
 #include <nlohmann/json.hpp>
 
-#include "platform/save/SaveFormat.h"
-#include "platform/save/SaveWorker.h"
-
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -27,6 +24,9 @@
 #include <unordered_set>
 #include <variant>
 #include <vector>
+
+#include "platform/save/SaveFormat.h"
+#include "platform/save/SaveWorker.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

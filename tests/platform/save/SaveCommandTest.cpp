@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sstream>
 #include <unistd.h>
@@ -100,6 +101,20 @@ TEST_F(SaveCommandTest, WorksOnTheDefaultSaveFile) {
     std::ostringstream out, err;
     EXPECT_EQ(RunSaveCommand({"set", "user_money_", "int", "77"}, out, err), 0);
     EXPECT_EQ(SaveFile::Default().GetInt("user_money_", 0), 77);
+}
+
+TEST_F(SaveCommandTest, ASaveFromANewerGameIsDumpedButNotChanged) {
+    { SaveFile(File()).SetInt("user_money_", 5); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    SaveFile save(File());
+    const Outcome set = RunOn(save, {"set", "user_money_", "int", "6"});
+    EXPECT_EQ(set.rc, 1);
+    EXPECT_EQ(set.err, "save set: the save file comes from a newer version of the game (\"" + File().string() +
+                           "\"); nothing was written\n");
+    EXPECT_EQ(RunOn(save, {"dump"}).out, "user_money_\tint\t5\n");
 }
 
 // The running game holds its own copy of the progress and would write over a
