@@ -8,10 +8,13 @@
 # A folder library sees its own headers and those of the libraries it links,
 # nothing else, so a layering slip is a compile error rather than a habit.
 
-# GCC 12 reports a false -Wrestrict inside std::string's own copying at -O2
-# (its bug 105329); it says nothing about our code, so it is off.
-set(TARMAQ_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Wno-missing-field-initializers -Wno-restrict)
+set(TARMAQ_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports a false -Wrestrict inside std::string's own copying at -O2
+  # (its bug 105329); it says nothing about our code, so it is off. (Clang,
+  # for the fuzz build, knows neither option.)
+  list(APPEND TARMAQ_WARNINGS -Wshadow=local -Wno-restrict)
+endif()
 
 function(tarmaq_options target)
   target_compile_options(${target} PRIVATE ${TARMAQ_WARNINGS})

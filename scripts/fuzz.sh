@@ -38,6 +38,7 @@ for target in "${targets[@]}"; do
     ContentFuzz) seeds=(content); dict=(-dict="$out/dict/content.dict") ;;
     SettingsFuzz) seeds=(tests/fuzz/seeds/settings) ;;
     CommandLineFuzz) seeds=(tests/fuzz/seeds/command-line); dict=(-dict="$out/dict/command-line.dict"); max_len=4096 ;;
+    SaveOpenFuzz) "$bin/SaveOpenSeeds" "$corpus"; max_len=1048576 ;;
     *) [ -d "tests/fuzz/seeds/${target%Fuzz}" ] && seeds=("tests/fuzz/seeds/${target%Fuzz}") ;;
   esac
   # content/ holds folders of documents; libFuzzer reads one level, so the

@@ -18,7 +18,10 @@
 #include "platform/input/DrivingControls.h"
 #include "platform/input/Input.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/Paths.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/save/DataDirLock.h"
+#include "platform/save/SaveFile.h"
 #include "platform/sdk/AppLifecycle.h"
 #include "platform/sdk/ServiceSettings.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -65,6 +68,19 @@ bool HasDisplay() {
 
 int App::Run() {
     const Options& o = options_;
+    // Two games on one folder would write over each other's progress.
+    const DataDirLock::Result folder = DataDirLock::Take(Paths::DataDir());
+    if (folder.held) {
+        Log::Error("Another copy of the game{} is using the data folder \"{}\"; close it, or start this one with "
+                   "another --data-dir",
+                   folder.holder ? fmt::format(" (process {})", folder.holder) : std::string(),
+                   Paths::DataDir().string());
+        return 1;
+    }
+    if (!folder.lock)
+        Log::Error("The data folder cannot be locked ({}); a second copy of the game would not be kept out",
+                   folder.problem);
+
     Random::Seed(o.seed >= 0 ? static_cast<uint64_t>(o.seed)
                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
@@ -132,6 +148,13 @@ int App::Run() {
     // Window focus stands in for the phone's app going to the background and
     // back; it reaches the game at the input step, like every other event.
     const Connection focus = input.focusChanged.Connect([](bool focused) { AppLifecycle::SetPaused(!focused); });
+    // Breaks in play: the save makes what it could not write before and
+    // refreshes its backup, off the frame.
+    const Connection settleOnScene =
+        SceneManager::sceneLoaded().Connect([](const std::string&) { SaveFile::Default().Settle(); });
+    const Connection settleOnPause = AppLifecycle::paused().Connect([](bool paused) {
+        if (paused) SaveFile::Default().Settle();
+    });
     DrivingControls::Get();
     // Whatever drives the controls (keys, pad, touch, the autopilot) drives the player's car.
     VehicleManager::Get().SetPlayerInput([] { return VehicleInput::From(DrivingControls::Get().Current()); });
@@ -198,6 +221,7 @@ int App::Run() {
         else
             status = 1;
     }
+    SaveFile::Default().Drain();  // a backup asked for at the last break finishes while all is alive
     Log::Info("Ran {:.1f} s of game time, {} errors", Time::time(), Log::ErrorCount());
     return status;
 }

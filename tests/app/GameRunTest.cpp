@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "platform/core/Paths.h"
+#include "platform/save/DataDirLock.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -193,4 +196,30 @@ TEST(GameRun, SaveDumpOfASaveThatCannotBeOpenedIsAnError) {
     const GameOutput r = Tarmaq("save dump", "folder-save");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_TRUE(r.Has("save dump: the save file")) << r.output;
+}
+
+TEST(GameRun, ASecondGameOnTheSameDataFolderSaysWhichProcessHasItAndStops) {
+    platform::DataDirLock::Result first = platform::DataDirLock::Take(platform::Paths::DataDir() / "held");
+    ASSERT_TRUE(first.lock);
+    const GameOutput r = Tarmaq("--headless --seed 3 --seconds 12", "held");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(r.Has("Another copy of the game (process " + std::to_string(getpid()) +
+                      ") is using the data folder \"" + (platform::Paths::DataDir() / "held").string() + "\""))
+        << r.output;
+    EXPECT_FALSE(r.Has("Scene \"SplashScene\" loaded")) << r.output;
+}
+
+// A full disk (the game started with no room to write a byte): the progress
+// already made is played with, and the player is told it is not being saved.
+TEST(GameRun, OnAFullDiskTheSaveIsReadAndThePlayerIsTold) {
+    ASSERT_EQ(Tarmaq("save set user_money_ int 4321", "full-disk").exitCode, 0);
+    GameOutput r;
+    {
+        testing_support::FullDisk full;  // inherited by the game
+        r = Tarmaq("--headless --autopilot --seed 3 --scene GameScene --seconds 10", "full-disk");
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.Has("Notice: Progress is not being saved: the save file cannot be written.")) << r.output;
+    EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
+    EXPECT_TRUE(Tarmaq("save get user_money_", "full-disk").Has("4321"));
 }

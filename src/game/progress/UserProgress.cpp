@@ -199,6 +199,9 @@ void UserProgress::SetBestDriftDistanceRecorder(int value) { Save().SetInt(GC::B
 int UserProgress::BestAirTimeRecorder() { return Save().GetInt(GC::BEST_AIR_TIME, 0); }
 void UserProgress::SetBestAirTimeRecorder(int value) { Save().SetInt(GC::BEST_AIR_TIME, value); }
 
+bool UserProgress::ProgressSaved() { return Save().Saving(); }
+std::string_view UserProgress::WhyNotSaved() { return Save().NotSavingReason(); }
+
 game::PlayingMode UserProgress::PlayingMode() { return g_mode; }
 void UserProgress::SetPlayingMode(game::PlayingMode mode) { g_mode = mode; }
 

@@ -2,6 +2,7 @@
 // The only reader and writer of the player's saved progress. Each read goes
 // to the save file with the default of its key, each write is committed at
 // once; nothing is cached here.
+#include <string_view>
 #include <vector>
 
 #include "game/catalogue/CarInfo.h"
@@ -92,6 +93,11 @@ public:
     static void SetBestDriftDistanceRecorder(int value);
     static int BestAirTimeRecorder();
     static void SetBestAirTimeRecorder(int value);
+
+    // False while progress is not reaching the disk (a full disk, a save from
+    // a newer game or another program); WhyNotSaved says why, for the player.
+    static bool ProgressSaved();
+    static std::string_view WhyNotSaved();
 
     // In memory only; no event when it changes (readers poll it).
     static game::PlayingMode PlayingMode();

@@ -7,6 +7,8 @@
 #include <ostream>
 
 #include "platform/core/JsonFile.h"
+#include "platform/core/Paths.h"
+#include "platform/save/DataDirLock.h"
 #include "platform/save/SaveFile.h"
 
 namespace platform {
@@ -42,7 +44,7 @@ std::string Quoted(const std::string& text) {
 std::string DumpKey(const std::string& key) { return key.empty() || HasControlCharacter(key) ? Quoted(key) : key; }
 
 bool Opened(const SaveFile& file, const char* command, std::ostream& err) {
-    if (file.Persistent()) return true;
+    if (file.Readable()) return true;
     err << "save " << command << ": the save file " << file.Path() << " could not be opened\n";
     return false;
 }
@@ -70,7 +72,8 @@ int Set(SaveFile& file, const std::string& key, const std::string& typeName, con
         return 1;
     }
     if (!file.Persistent()) {
-        err << "save set: the save file " << file.Path() << " could not be opened; nothing was written\n";
+        // A newer game's save or another program's file is read, never written.
+        err << "save set: " << file.NotSavingReason() << " (" << file.Path() << "); nothing was written\n";
         return 1;
     }
 
@@ -148,6 +151,19 @@ int RunSaveCommand(SaveFile& file, const std::vector<std::string>& args, std::os
 }
 
 int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // A value set while the game runs would be overwritten by the game's own
+    // copy of the progress, so a change waits for the game to close; reading
+    // is harmless.
+    DataDirLock::Result folder;
+    if (!args.empty() && args[0] == "set") {
+        folder = DataDirLock::Take(Paths::DataDir());
+        if (folder.held) {
+            err << "save set: the game";
+            if (folder.holder) err << " (process " << folder.holder << ")";
+            err << " is running on " << Paths::DataDir() << "; close it first, nothing was written\n";
+            return 1;
+        }
+    }
     return RunSaveCommand(SaveFile::Default(), args, out, err);
 }
 

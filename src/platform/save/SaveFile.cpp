@@ -1,14 +1,18 @@
 #include "platform/save/SaveFile.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
 #include "platform/core/JsonFile.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -16,10 +20,15 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::string_view, 5> kTypeNames = {"int", "float", "bool", "string", "json"};
-// "TrMq" in the file header, so the file is recognisable without the game.
-constexpr int kApplicationId = 0x54724d71;
-constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 250;
+constexpr int kOpenBusyTimeoutMs = 250;
+// About 4 MB of log: the size SQLite itself checkpoints at.
+constexpr int kCheckpointFrames = 1000;
+
+// Why progress is not being saved, for the player.
+constexpr const char* kCannotWrite = "the save file cannot be written";
+constexpr const char* kCannotOpen = "the save file cannot be opened";
+constexpr const char* kNewer = "the save file comes from a newer version of the game";
+constexpr const char* kForeign = "the save file belongs to another program";
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS entries ("
@@ -31,6 +40,18 @@ constexpr const char* kUpsert =
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// What the files hold is wrong (a log SQLite cannot use, a format it does
+// not know), as opposed to reaching them failing.
+bool IsFormatFault(int rc) {
+    const int primary = rc & 0xff;
+    return IsDamage(rc) || primary == SQLITE_ERROR || primary == SQLITE_PROTOCOL || primary == SQLITE_FORMAT;
+}
+
+bool IsIoFault(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_FULL;
 }
 
 // An empty string_view may have a null data pointer, which sqlite would bind as NULL.
@@ -70,102 +91,192 @@ SaveFile::SaveFile(std::filesystem::path path) : SaveFile(std::move(path), "Save
 
 SaveFile::SaveFile(std::filesystem::path path, std::string label)
     : path_(std::move(path)), label_(std::move(label)) {
-    std::string problem;
-    OpenResult result = OpenDatabase(problem);
-    if (result == OpenResult::Damaged) {
-        CloseDatabase();
-        if (!MoveAside(problem)) {
-            KeepInMemory();
-            return;
-        }
-        result = OpenDatabase(problem);
-    }
-    if (result != OpenResult::Ok) {
-        CloseDatabase();
-        Log::Error("{} \"{}\" could not be opened ({}); progress will not be kept after this session", label_,
-                   path_.string(), problem);
-        KeepInMemory();
-        return;
-    }
-    persistent_ = true;
-    LoadEntries();
+    Open();
 }
 
-SaveFile::~SaveFile() { CloseDatabase(); }
+SaveFile::~SaveFile() {
+    worker_.reset();  // its connection goes first, so closing this one tidies the log away
+    CloseDatabase();
+}
 
-SaveFile::OpenResult SaveFile::OpenDatabase(std::string& problem) {
+void SaveFile::Open() {
+    notSaving_ = kCannotOpen;
+    SaveVerdict verdict = OpenDatabase();
+    if (verdict.kind == SaveVerdict::Kind::Damaged) {
+        CloseDatabase();
+        const std::optional<std::filesystem::path> aside = MoveAside(verdict.problem);
+        if (!aside) return;
+        if (const std::string backup = RestoreBackup(); !backup.empty())
+            Log::Error("{} \"{}\" is unreadable ({}); moved it to \"{}\" and went back to the backup made {}", label_,
+                       path_.string(), verdict.problem, aside->string(), backup);
+        else
+            Log::Error("{} \"{}\" is unreadable ({}); moved it to \"{}\" and started a fresh one", label_,
+                       path_.string(), verdict.problem, aside->string());
+        verdict = OpenDatabase();
+    }
+    switch (verdict.kind) {
+        case SaveVerdict::Kind::Ok:
+            BecomeWritable();
+            LoadEntries();
+            return;
+        case SaveVerdict::Kind::Newer:
+        case SaveVerdict::Kind::Foreign:
+        case SaveVerdict::Kind::Failed:
+        case SaveVerdict::Kind::Damaged:
+            CloseDatabase();
+            if (OpenReadOnly(verdict)) return;
+            Log::Error("{} \"{}\" could not be opened ({}); progress will not be kept after this session", label_,
+                       path_.string(), verdict.problem);
+            return;
+    }
+}
+
+SaveVerdict SaveFile::OpenDatabase() {
+    using Kind = SaveVerdict::Kind;
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+    const bool hadLog = SaveFormat::HasLog(path_);
+    // A log replayed over a sound file can make it look damaged or foreign:
+    // a log left by another database, copied in with it or beside it. The
+    // file on its own decides whether the log is to blame. Only a fault in
+    // what the files hold counts, never one in reaching them (locks, I/O).
+    auto reconsider = [&](SaveVerdict verdict) {
+        const bool fileFault = verdict.kind == Kind::Damaged || verdict.kind == Kind::Foreign ||
+                               (verdict.kind == Kind::Failed && IsFormatFault(verdict.code));
+        if (!hadLog || !fileFault) return verdict;
+        const SaveVerdict alone = SaveFormat::InspectFile(path_, SaveFormat::Reading::FileAlone);
+        if (alone.kind == Kind::Ok && alone.hasEntries) return SetLogAside(verdict.problem) ? OpenDatabase() : verdict;
+        if (alone.kind == Kind::Damaged) verdict.kind = Kind::Damaged;  // neither reads: the pair goes aside
+        return verdict;
+    };
 
+    // Look before opening for writing, which leaves files beside it: a newer
+    // game's file or another program's is not to be touched at all.
+    if (const auto size = fs::file_size(path_, ec); !ec && size > 0) {
+        const SaveVerdict look = SaveFormat::InspectFile(path_, SaveFormat::ReadingOf(path_));
+        if (look.kind == Kind::Newer) return look;
+        if (look.kind == Kind::Foreign) return reconsider(look);
+    }
+
+    SaveVerdict verdict;
     const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     if (rc != SQLITE_OK) {
-        problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return OpenResult::Failed;
+        verdict.problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return verdict;
     }
     // Until the file is known to be sound, closing must not checkpoint a
     // write-ahead log into it: a damaged file is moved aside exactly as found.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Only while opening; later writes never wait (see ReportWriteFailure).
+    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
 
-    bool fresh = false;
-    if (OpenResult check = CheckReadable(problem, fresh); check != OpenResult::Ok) return check;
+    verdict = SaveFormat::Inspect(db_);
+    if (verdict.kind != Kind::Ok) {
+        CloseDatabase();
+        return reconsider(verdict);
+    }
 
     // WAL with synchronous=NORMAL: a commit is in the log file once the write
     // returns, so killing the process loses nothing; only a power cut can drop
     // the last commits, and never tears the file. FULL would cost an fsync per write.
+    std::string problem;
     if (!Exec("PRAGMA journal_mode = WAL", problem) || !Exec("PRAGMA synchronous = NORMAL", problem) ||
-        !Exec(kCreateTable, problem))
-        return IsDamage(sqlite3_errcode(db_)) ? OpenResult::Damaged : OpenResult::Failed;
-    if (fresh) {
-        const std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                                  "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
-        if (!Exec(stamp.c_str(), problem)) return OpenResult::Failed;
+        !Exec(kCreateTable, problem)) {
+        verdict.kind = IsDamage(sqlite3_errcode(db_)) ? SaveVerdict::Kind::Damaged : SaveVerdict::Kind::Failed;
+        verdict.problem = problem;
+        return verdict;
+    }
+    if (verdict.needsStamp) {
+        const std::string stamp = "PRAGMA application_id = " + std::to_string(SaveFormat::kApplicationId) +
+                                  "; PRAGMA user_version = " + std::to_string(SaveFormat::kVersion);
+        if (!Exec(stamp.c_str(), problem)) {
+            verdict.kind = SaveVerdict::Kind::Failed;
+            verdict.problem = problem;
+            return verdict;
+        }
+    }
+    if (!Prepare(problem)) {
+        verdict.kind = SaveVerdict::Kind::Failed;
+        verdict.problem = problem;
+        return verdict;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return Prepare(problem) ? OpenResult::Ok : OpenResult::Failed;
+    sqlite3_busy_timeout(db_, 0);
+    return verdict;
 }
 
-SaveFile::OpenResult SaveFile::CheckReadable(std::string& problem, bool& fresh) {
-    auto failure = [&](int rc) {
-        problem = sqlite3_errmsg(db_);
-        return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
-    };
+bool SaveFile::SetLogAside(const std::string& problem) {
+    namespace fs = std::filesystem;
+    const fs::path log = SaveFormat::LogPath(path_);
+    const fs::path aside = SaveFormat::LogPath(AsidePath(path_, std::time(nullptr)));
+    std::error_code ec;
+    fs::rename(log, aside, ec);
+    if (ec) {
+        Log::Error("{} \"{}\": its write-ahead log does not belong to it ({}) and could not be moved to \"{}\" ({})",
+                   label_, path_.string(), problem, aside.string(), ec.message());
+        return false;
+    }
+    fs::remove(SaveFormat::IndexPath(path_), ec);
+    Log::Error("{} \"{}\": its write-ahead log does not belong to it ({}); moved the log to \"{}\" and opened the "
+               "save without it",
+               label_, path_.string(), problem, aside.string());
+    return true;
+}
 
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &statement, nullptr);
-    if (rc != SQLITE_OK) return failure(rc);
-    rc = sqlite3_step(statement);
-    std::string verdict = rc == SQLITE_ROW ? ColumnText(statement, 0) : std::string();
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_ROW) return failure(rc);
-    if (verdict != "ok") {
-        problem = "integrity check: " + verdict;
-        return OpenResult::Damaged;
+bool SaveFile::Readable() const {
+    return persistent_ || notSaving_ == kNewer || notSaving_ == kCannotWrite;
+}
+
+bool SaveFile::OpenReadOnly(const SaveVerdict& why) {
+    using Kind = SaveVerdict::Kind;
+    std::string problem;
+    db_ = SaveFormat::OpenForReading(path_, SaveFormat::ReadingOf(path_), problem);
+    SaveVerdict verdict = db_ ? SaveFormat::Inspect(db_) : SaveVerdict{};
+    // A log beside the file needs its index; where that cannot be written
+    // (a full disk) SQLite can read the log without it. Only then: on a log
+    // it cannot make sense of, that way retries for seconds.
+    if (verdict.kind == Kind::Failed && IsIoFault(verdict.code)) {
+        CloseDatabase();
+        db_ = SaveFormat::OpenForReading(path_, SaveFormat::Reading::LogShmReadOnly, problem);
+        if (db_) verdict = SaveFormat::Inspect(db_);
+    }
+    if (verdict.kind == Kind::Failed) CloseDatabase();
+    if (!db_) return false;
+    if (verdict.kind == Kind::Damaged) {
+        CloseDatabase();
+        return false;
     }
 
-    int tables = 0;
-    std::vector<std::string> columns;
-    rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'", -1, &statement, nullptr);
-    if (rc != SQLITE_OK) return failure(rc);
-    if (sqlite3_step(statement) == SQLITE_ROW) tables = sqlite3_column_int(statement, 0);
-    sqlite3_finalize(statement);
-    rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('entries') ORDER BY cid", -1, &statement, nullptr);
-    if (rc != SQLITE_OK) return failure(rc);
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) columns.push_back(ColumnText(statement, 0));
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) return failure(rc);
-
-    fresh = tables == 0;
-    if (columns.empty() && !fresh) {
-        problem = "no entries table: not a save file";
-        return OpenResult::Damaged;
+    // What the file is decides the reason; why writing failed is only the
+    // reason when the file itself is fine.
+    const Kind kind = verdict.kind == Kind::Ok ? why.kind : verdict.kind;
+    const std::string& detail = verdict.kind == Kind::Ok ? why.problem : verdict.problem;
+    std::string_view keeping;
+    switch (kind) {
+        case Kind::Newer:
+            notSaving_ = kNewer;
+            keeping = "was made by a newer version of the game";
+            break;
+        case Kind::Foreign:
+            notSaving_ = kForeign;
+            keeping = "belongs to another program";
+            break;
+        default:
+            notSaving_ = kCannotWrite;
+            keeping = "cannot be written";
+            mayReopen_ = true;
+            break;
     }
-    if (!columns.empty() && columns != std::vector<std::string>{"name", "type", "value"}) {
-        problem = "the entries table has unexpected columns";
-        return OpenResult::Damaged;
-    }
-    return OpenResult::Ok;
+    // Another program's values are not progress; a newer game's are, as far
+    // as this one can read them.
+    const bool load = kind != Kind::Foreign && verdict.hasEntries;
+    if (load) LoadEntries();
+    CloseDatabase();
+    Log::Error("{} \"{}\" {} ({}); {} it, progress will not be saved this session", label_, path_.string(), keeping,
+               detail, load ? "reading it without writing to" : "leaving it as it is, not reading");
+    return true;
 }
 
 bool SaveFile::Exec(const char* sql, std::string& problem) {
@@ -186,10 +297,20 @@ bool SaveFile::Prepare(std::string& problem) {
     return ok;
 }
 
-void SaveFile::KeepInMemory() {
-    // Values then live in the cache alone; every write reports that it was not stored.
-    CloseDatabase();
-    persistent_ = false;
+void SaveFile::BecomeWritable() {
+    persistent_ = true;
+    notSaving_ = "";
+    mayReopen_ = false;
+    std::error_code ec;
+    backupDue_ = !std::filesystem::exists(BackupPath(path_), ec);
+    worker_ = std::make_unique<SaveWorker>(path_, BackupPath(path_), label_);
+    // Checkpoints flush to the disk: the worker makes them, never a write.
+    sqlite3_wal_hook(db_, &SaveFile::OnCommit, this);
+}
+
+int SaveFile::OnCommit(void* self, sqlite3*, const char*, int frames) {
+    if (frames >= kCheckpointFrames) static_cast<SaveFile*>(self)->worker_->RequestCheckpoint();
+    return SQLITE_OK;
 }
 
 void SaveFile::CloseDatabase() {
@@ -242,7 +363,7 @@ void SaveFile::LoadEntries() {
     sqlite3_finalize(statement);
 }
 
-bool SaveFile::MoveAside(const std::string& problem) {
+std::optional<std::filesystem::path> SaveFile::MoveAside(const std::string& problem) {
     namespace fs = std::filesystem;
     const fs::path aside = AsidePath(path_, std::time(nullptr));
     std::error_code ec;
@@ -251,23 +372,37 @@ bool SaveFile::MoveAside(const std::string& problem) {
         Log::Error("{} \"{}\" is unreadable ({}) and could not be moved to \"{}\" ({}); progress will not be kept "
                    "after this session",
                    label_, path_.string(), problem, aside.string(), ec.message());
-        return false;
+        return std::nullopt;
     }
     // A log left beside the old file would be replayed into the fresh one.
-    fs::path wal = path_;
-    wal += "-wal";
-    fs::path asideWal = aside;
-    asideWal += "-wal";
+    const fs::path wal = SaveFormat::LogPath(path_);
     if (fs::exists(wal, ec)) {
-        if (fs::file_size(wal, ec) > 0) fs::rename(wal, asideWal, ec);
+        if (fs::file_size(wal, ec) > 0) fs::rename(wal, SaveFormat::LogPath(aside), ec);
         fs::remove(wal, ec);
     }
-    fs::path shm = path_;
-    shm += "-shm";
-    fs::remove(shm, ec);
-    Log::Error("{} \"{}\" is unreadable ({}); moved it to \"{}\" and started a fresh one", label_, path_.string(),
-               problem, aside.string());
-    return true;
+    fs::remove(SaveFormat::IndexPath(path_), ec);
+    return aside;
+}
+
+// "at <when it was made>", or empty when there is no sound backup to go back to.
+std::string SaveFile::RestoreBackup() {
+    namespace fs = std::filesystem;
+    const fs::path backup = BackupPath(path_);
+    std::error_code ec;
+    if (!fs::is_regular_file(backup, ec)) return {};
+    const SaveVerdict verdict = SaveFormat::InspectFile(backup, SaveFormat::Reading::FileAlone);
+    if (verdict.kind != SaveVerdict::Kind::Ok || !verdict.hasEntries) return {};
+    std::ifstream in(backup, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (!in.good() && !in.eof()) return {};
+    if (Files::Replace(path_, bytes)) return {};
+    struct stat info {};
+    if (::stat(backup.c_str(), &info) != 0) return "earlier";
+    std::tm local{};
+    localtime_r(&info.st_mtime, &local);
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d %H:%M:%S", &local);
+    return std::string("at ") + stamp.data();
 }
 
 std::filesystem::path SaveFile::AsidePath(const std::filesystem::path& path, std::time_t when) {
@@ -372,8 +507,23 @@ bool SaveFile::SetJson(std::string_view key, nlohmann::json value) {
 }
 
 bool SaveFile::Store(std::string_view key, SaveType type, const Value& value) {
-    if (!upsert_) return false;
-    std::string text;  // outlives the step, as SQLITE_STATIC asks
+    if (!upsert_ || !Saving()) {
+        // Writes that failed before go first, in one transaction with this one.
+        KeepPending(key);
+        return upsert_ && WritePending();
+    }
+    std::string text;
+    Bind(key, type, value, text);
+    if (!Finish(upsert_, "writing")) {
+        KeepPending(key);
+        return false;
+    }
+    Wrote();
+    return true;
+}
+
+void SaveFile::Bind(std::string_view key, SaveType type, const Value& value, std::string& text) {
+    // `text` outlives the step, as SQLITE_STATIC asks.
     sqlite3_bind_text(upsert_, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
     switch (type) {
@@ -390,22 +540,89 @@ bool SaveFile::Store(std::string_view key, SaveType type, const Value& value) {
             sqlite3_bind_text(upsert_, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
             break;
     }
-    return Finish(upsert_, "writing");
 }
 
 bool SaveFile::Finish(sqlite3_stmt* statement, std::string_view what) {
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE) {
-        writeFailing_ = false;
-        return true;
-    }
-    if (!writeFailing_)
-        Log::Error("{} \"{}\": {} failed ({}); changes are kept for this session only", label_, path_.string(), what,
-                   sqlite3_errmsg(db_));
-    writeFailing_ = true;
+    if (rc == SQLITE_DONE) return true;
+    ReportWriteFailure(what);
     return false;
+}
+
+void SaveFile::ReportWriteFailure(std::string_view what) {
+    // Another program holding the file, or a full disk: the frame does not
+    // wait for either. The change stays pending and goes with a later write.
+    if (!writeFailing_)
+        Log::Error("{} \"{}\": {} failed ({}); changes are kept and written once the file can take them", label_,
+                   path_.string(), what, sqlite3_errmsg(db_));
+    writeFailing_ = true;
+}
+
+void SaveFile::KeepPending(std::string_view key) {
+    if (!pending_.contains(key)) pending_.emplace(key);
+}
+
+bool SaveFile::WritePending() {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ReportWriteFailure("writing");
+        return false;
+    }
+    bool ok = !pendingDeleteAll_ || Finish(deleteAll_, "deleting");
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+        const auto value = values_.find(*it);
+        if (value == values_.end()) {
+            sqlite3_bind_text(delete_, 1, TextOf(*it), static_cast<int>(it->size()), SQLITE_STATIC);
+            ok = Finish(delete_, "deleting");
+        } else {
+            std::string text;
+            Bind(*it, static_cast<SaveType>(value->second.index()), value->second, text);
+            ok = Finish(upsert_, "writing");
+        }
+    }
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ReportWriteFailure("writing");
+        ok = false;
+    }
+    if (!ok) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    Wrote();
+    return true;
+}
+
+void SaveFile::Wrote() {
+    writeFailing_ = false;
+    backupDue_ = true;
+}
+
+void SaveFile::Settle() {
+    if (!persistent_ && mayReopen_) {
+        if (OpenDatabase().kind == SaveVerdict::Kind::Ok) {
+            BecomeWritable();
+            Log::Info("{} \"{}\" can be written again; saving this session's progress", label_, path_.string());
+        } else {
+            CloseDatabase();  // still only readable: try again at the next break
+        }
+    }
+    if (persistent_ && !Saving()) WritePending();
+    if (Saving() && backupDue_) {
+        worker_->RequestBackup();
+        backupDue_ = false;
+    }
+}
+
+void SaveFile::Drain() {
+    if (worker_) worker_->Drain();
+}
+
+std::string_view SaveFile::NotSavingReason() const {
+    if (persistent_) return Saving() ? "" : kCannotWrite;
+    return notSaving_;
 }
 
 bool SaveFile::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -418,14 +635,27 @@ std::optional<SaveType> SaveFile::TypeOf(std::string_view key) const {
 
 bool SaveFile::DeleteKey(std::string_view key) {
     if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
-    if (!delete_) return false;
+    if (!delete_ || !Saving()) {
+        KeepPending(key);
+        return delete_ && WritePending();
+    }
     sqlite3_bind_text(delete_, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    return Finish(delete_, "deleting");
+    if (!Finish(delete_, "deleting")) {
+        KeepPending(key);
+        return false;
+    }
+    Wrote();
+    return true;
 }
 
 bool SaveFile::DeleteAll() {
     values_.clear();
-    return deleteAll_ && Finish(deleteAll_, "deleting");
+    pending_.clear();  // nothing is left to write, only the deletion itself
+    pendingDeleteAll_ = true;
+    if (!deleteAll_ || !Finish(deleteAll_, "deleting")) return false;
+    pendingDeleteAll_ = false;
+    Wrote();
+    return true;
 }
 
 std::vector<std::string> SaveFile::Keys() const {
@@ -455,6 +685,12 @@ std::vector<SaveFile::Entry> SaveFile::Entries() const {
     std::vector<Entry> entries;
     for (const std::string& key : Keys()) entries.push_back(*Find(key));
     return entries;
+}
+
+std::filesystem::path SaveFile::BackupPath(const std::filesystem::path& path) {
+    std::filesystem::path p = path;
+    p += ".backup";
+    return p;
 }
 
 SaveFile& SaveFile::Default() {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/sdk/SettingsFile.h"
@@ -21,18 +22,16 @@ void NativePreferences::Load() {
 void NativePreferences::Write() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << values_.dump(2) << '\n';
-        if (!out) {
-            Log::Error("Native preferences {}: cannot write the file", file_.string());
-            return;
-        }
+    if (const std::optional<std::string> problem = Files::Replace(file_, values_.dump(2) + '\n')) {
+        // Every write holds all the values, so the first one that works
+        // stores what failed before; one line per failing streak is enough.
+        if (!writeFailing_)
+            Log::Error("Native preferences {}: cannot write the file ({}); changes are kept for this session only",
+                       file_.string(), *problem);
+        writeFailing_ = true;
+        return;
     }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) Log::Error("Native preferences {}: cannot replace the file ({})", file_.string(), ec.message());
+    writeFailing_ = false;
 }
 
 std::optional<std::string> NativePreferences::GetString(std::string_view key) const {

@@ -24,7 +24,8 @@ public:
     std::optional<int> GetInt(std::string_view key) const;
     bool Has(std::string_view key) const;
 
-    // Every write goes to disk at once (written beside, then renamed).
+    // Every write goes to disk at once (written beside, flushed, renamed);
+    // one that cannot be made is logged and kept in memory.
     void SetString(std::string_view key, std::string_view value);
     void SetInt(std::string_view key, int value);
     void Remove(std::string_view key);
@@ -38,6 +39,7 @@ private:
 
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
+    bool writeFailing_ = false;
 };
 
 }  // namespace platform

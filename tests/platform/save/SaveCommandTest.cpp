@@ -2,8 +2,11 @@
 #include <sqlite3.h>
 
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/save/DataDirLock.h"
 #include "platform/save/SaveCommand.h"
 #include "platform/save/SaveFile.h"
 #include "platform/save/SaveTestDir.h"
@@ -173,6 +176,38 @@ TEST_F(SaveCommandTest, WorksOnTheDefaultSaveFile) {
     std::ostringstream out, err;
     EXPECT_EQ(RunSaveCommand({"set", "user_money_", "int", "77"}, out, err), 0);
     EXPECT_EQ(SaveFile::Default().GetInt("user_money_", 0), 77);
+}
+
+TEST_F(SaveCommandTest, ASaveFromANewerGameIsDumpedButNotChanged) {
+    { SaveFile(File()).SetInt("user_money_", 5); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    SaveFile save(File());
+    const Outcome set = RunOn(save, {"set", "user_money_", "int", "6"});
+    EXPECT_EQ(set.rc, 1);
+    EXPECT_EQ(set.err, "save set: the save file comes from a newer version of the game (\"" + File().string() +
+                           "\"); nothing was written\n");
+    EXPECT_EQ(RunOn(save, {"dump"}).out, "user_money_\tint\t5\n");
+}
+
+// The running game holds its own copy of the progress and would write over a
+// change made beside it.
+TEST_F(SaveCommandTest, ChangesWaitForTheGameToCloseReadsDoNot) {
+    SaveFile::OpenDefault(File()).SetInt("user_money_", 77);
+    DataDirLock::Result game = DataDirLock::Take(Paths::DataDir());
+    ASSERT_TRUE(game.lock);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSaveCommand({"set", "user_money_", "int", "5"}, out, err), 1);
+    EXPECT_NE(err.str().find("save set: the game (process " + std::to_string(getpid()) + ") is running on"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(SaveFile::Default().GetInt("user_money_", 0), 77);
+    EXPECT_EQ(RunSaveCommand({"get", "user_money_"}, out, err), 0);
+    EXPECT_EQ(out.str(), "77\n");
+    game.lock.reset();
+    EXPECT_EQ(RunSaveCommand({"set", "user_money_", "int", "5"}, out, err), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <functional>
@@ -171,6 +172,45 @@ TEST_F(SaveFileTest, SettingsLiveInTheirOwnFile) {
     SettingsStore broken(File("broken.db"));
     ASSERT_EQ(log.CountErrors(), 1);
     EXPECT_EQ(log.Lines()[0].text.rfind("Settings file \"", 0), 0u) << log.Lines()[0].text;
+}
+
+// Another program holding the file's write lock (a tool, a second copy of
+// the game on the same folder) must neither stall the frame that writes nor
+// make the write vanish: it is kept, and made with the next write or break.
+TEST_F(SaveFileTest, WritesBlockedByAnotherProgramAreKeptAndMadeLater) {
+    SaveFile save(File());
+    save.SetInt("user_money_", 1);
+    save.SetString("gone", "x");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    auto stored = [&](const char* key) {
+        SaveFile reader(File());
+        return reader.Find(key) ? reader.Find(key)->value : std::string("(absent)");
+    };
+
+    for (const bool settle : {false, true}) {
+        SCOPED_TRACE(settle ? "made at the next break" : "made with the next write");
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        LogCapture log;
+        EXPECT_FALSE(save.SetInt("user_money_", settle ? 3 : 2));
+        EXPECT_FALSE(save.DeleteKey("gone"));
+        EXPECT_FALSE(save.SetInt("user_money_", settle ? 30 : 20));
+        EXPECT_FALSE(save.Saving());
+        EXPECT_EQ(save.NotSavingReason(), "the save file cannot be written");
+        EXPECT_EQ(save.GetInt("user_money_", 0), settle ? 30 : 20);
+        EXPECT_EQ(log.CountErrors(), 1);  // once, not once a write
+        ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+
+        if (settle)
+            save.Settle();
+        else
+            EXPECT_TRUE(save.SetInt("other", 5));
+        EXPECT_TRUE(save.Saving());
+        EXPECT_EQ(stored("user_money_"), settle ? "30" : "20");
+        EXPECT_EQ(stored("gone"), "(absent)");
+        save.SetString("gone", "x");
+    }
+    sqlite3_close(other);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/sdk/DesktopPlugins.h"
 #include "platform/sdk/NativePreferences.h"
 #include "SdkFixture.h"
+#include "support/FullDisk.h"
 
 using namespace platform;
 
@@ -39,6 +40,44 @@ TEST_F(NativePreferencesTest, DamagedFileIsMovedAsideNotLost) {
     EXPECT_FALSE(std::filesystem::exists(file));  // kept aside (SettingsFileTest reads it back)
     p.SetString("k", "v");  // the fresh file works
     EXPECT_EQ(NativePreferences(file).GetString("k"), "v");
+}
+
+// On a full disk a write must not leave an empty file behind and say
+// nothing: the file keeps what it held, one line says why, and the values
+// reach the disk with the first write that can be made.
+TEST_F(NativePreferencesTest, AWriteThatCannotBeMadeLeavesTheFileAsItWas) {
+    const auto file = NativePreferences::DefaultFile();
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "existing file" : "fresh data folder");
+        sdktest::RemoveServiceFiles();
+        if (existing) NativePreferences(file).SetString("IABTCF_gdprApplies", "kept");
+        const std::string before = [&] {
+            std::ifstream in(file);
+            return std::string((std::istreambuf_iterator<char>(in)), {});
+        }();
+
+        NativePreferences p(file);
+        LogCapture log;
+        {
+            testing_support::FullDisk full;
+            p.SetString("IABTCF_TCString", "CPXxRfAPXxRfAAfKABENB-CgAAAAAAAAAAYgAAAAAAAA");
+            p.SetInt("IABTCF_CmpSdkID", 300);
+        }
+        EXPECT_EQ(std::filesystem::exists(file), existing);
+        std::ifstream in(file);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), before);
+        ASSERT_EQ(log.CountErrors(), 1);
+        EXPECT_EQ(log.Lines()[0].text, "Native preferences " + file.string() +
+                                           ": cannot write the file (write: File too large); changes are kept "
+                                           "for this session only");
+        EXPECT_EQ(p.GetInt("IABTCF_CmpSdkID"), 300);
+
+        p.SetInt("IABTCF_gdprApplies", 1);
+        NativePreferences reread(file);
+        EXPECT_EQ(reread.GetString("IABTCF_TCString"), "CPXxRfAPXxRfAAfKABENB-CgAAAAAAAAAAYgAAAAAAAA");
+        EXPECT_EQ(reread.GetInt("IABTCF_CmpSdkID"), 300);
+        EXPECT_EQ(reread.GetInt("IABTCF_gdprApplies"), 1);
+    }
 }
 
 TEST_F(NativePreferencesTest, MissingClassThrowsWithItsCause) {
