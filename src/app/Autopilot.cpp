@@ -476,9 +476,12 @@ void Autopilot::Drive(VehicleController& car, DrivingInput& in) {
         return;
     }
     if (phase_ == Phase::Reverse) {
-        in.brake = 1.f;
+        // Backs off unless that would back into someone.
+        const bool clear = !TrackDriver::CarBehind(car, *TrafficNetwork::Current(), 3.f);
+        in.brake = clear ? 1.f : 0.f;
+        in.handbrake = !clear;
         in.steer = reverseSteer_;
-        if (phaseTime_ >= 1.6f) Replan(car);
+        if (phaseTime_ >= 1.6f || !clear) Replan(car);
         return;
     }
     driver_.Locate(car, track_);
@@ -623,7 +626,8 @@ void Autopilot::TurnAround(const VehicleController& car, DrivingInput& in) {
     moveTime_ += dt;
     const float turned = glm::dot(Flat(car.transform().forward()), turnFrom_);
     if (turned < -0.6f || turnMoves_ > 7) {
-        // Facing back the way it came: plan again from here, round the jam.
+        // Facing back the way it came (or as far round as it gets): plan
+        // again from here, round the jam.
         FinishLeg("given up: the way is jammed");
         return;
     }

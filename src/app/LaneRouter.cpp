@@ -247,8 +247,10 @@ void LaneRouter::Search(const LaneSpot& from) {
         heap_.pop_back();
         if (n.cost > dist_[static_cast<size_t>(n.lane)]) continue;
         relax(n.lane, n.cost);
+        // Over to the lane beside, but not straight back: two changes would
+        // come out level with where they began, for nothing.
         const int b = beside_[static_cast<size_t>(n.lane)];
-        if (b >= 0 && n.cost + kChangeCost < dist_[static_cast<size_t>(b)]) {
+        if (b >= 0 && prev_[static_cast<size_t>(n.lane)] != b && n.cost + kChangeCost < dist_[static_cast<size_t>(b)]) {
             dist_[static_cast<size_t>(b)] = n.cost + kChangeCost;
             prev_[static_cast<size_t>(b)] = n.lane;
             heap_.push_back({n.cost + kChangeCost, b});
@@ -314,8 +316,8 @@ void LaneRouter::AppendDrive(Track& track, const LaneSpot& from, const std::vect
             const float room = (i + 2 == lanes.size() ? to.along : b.container->Length(b.lane)) - along;
             const float change = std::clamp(room - 6.f, 8.f, kChangeLength);
             AppendLane(track, a, along, along + 3.f, speedCap);
-            const Vec3 from = b.container->PointAt(b.lane, along + 3.f + change);
-            track.CurveTo(LaneDirection({a, along + 3.f}), from, LaneDirection({b, along + 3.f + change}), speedCap);
+            const Vec3 over = b.container->PointAt(b.lane, along + 3.f + change);
+            track.CurveTo(LaneDirection({a, along + 3.f}), over, LaneDirection({b, along + 3.f + change}), speedCap);
             along += 3.f + change;
             continue;
         }

@@ -72,9 +72,9 @@ float TrackDriver::TrafficLimit(const VehicleController& car, const Track& track
     const LaneFollower* by = nullptr;
     // Lowers the limit to what `room` metres allow; true when it did.
     auto allow = [&limit](float room, float extra) {
-        const float v = std::sqrt(2.f * kTrafficBraking * std::max(0.f, room)) + extra;
-        if (v >= limit) return false;
-        limit = v;
+        const float allowed = std::sqrt(2.f * kTrafficBraking * std::max(0.f, room)) + extra;
+        if (allowed >= limit) return false;
+        limit = allowed;
         return true;
     };
     for (const LaneFollower* f : network.followers()) {

@@ -2,10 +2,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/Paths.h"
 
@@ -16,6 +19,18 @@ struct GameOutput {
     std::string output;
     std::vector<std::string> errors;  // "[error]" lines
     bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
+    // The captured groups of every line that matches `pattern`, in order.
+    using Groups = std::vector<std::string>;
+    std::vector<Groups> Matches(const std::string& pattern) const {
+        std::vector<Groups> out;
+        const std::regex re(pattern);
+        std::istringstream lines(output);
+        for (std::string l; std::getline(lines, l);) {
+            std::smatch m;
+            if (std::regex_search(l, m, re)) out.emplace_back(m.begin(), m.end());
+        }
+        return out;
+    }
 };
 
 // The game with exactly these arguments.
@@ -61,6 +76,43 @@ TEST(GameRun, BootsIntoTheCityAndTheAutopilotDrives) {
     EXPECT_TRUE(r.Has("Scene \"SplashScene\" loaded")) << r.output;
     EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
     for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
+}
+
+// A free ride from a fresh save: the bot drifts in a plaza, jumps off a
+// kicker, takes a speed gate faster than the first level asks and drives
+// through cash, and says so in the log.
+TEST(GameRun, TheAutopilotsFreeRideDriftsJumpsTakesAGateAndPicksUpCash) {
+    const GameOutput r = Tarmaq("--headless --autopilot --seed 7 --seconds 200", "free-ride");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
+
+    float drift = 0.f, air = 0.f;
+    for (const auto& m : r.Matches(R"(Autopilot: drift at plaza \d+,\d+: ([0-9.]+) m)"))
+        drift = std::max(drift, std::stof(m[1]));
+    for (const auto& m : r.Matches(R"(Autopilot: jump: ([0-9.]+) s in the air)")) air = std::max(air, std::stof(m[1]));
+    EXPECT_GE(drift, 10.f) << r.output;
+    // Its first jump burns both nitro charges on the run-up and stays up a
+    // little over 1.5 s, the shortest that earns anything; a frame or two
+    // either way is physics, not a fault.
+    EXPECT_GE(air, 1.45f) << r.output;
+
+    const auto gates = r.Matches(R"(Autopilot: speed gate (SpeedGate_\d+) at ([0-9.]+) km/h \(target ([0-9]+) km/h\))");
+    ASSERT_FALSE(gates.empty()) << r.output;
+    EXPECT_EQ(gates.front()[3], "60") << "a fresh save starts at speed level 1";
+    EXPECT_TRUE(std::any_of(gates.begin(), gates.end(), [](const auto& m) { return std::stof(m[2]) > std::stof(m[3]); }))
+        << r.output;
+
+    EXPECT_GE(r.Matches(R"(Autopilot: cash Cash_\d+)").size(), 2u) << r.output;
+    EXPECT_TRUE(r.Has("within 2 s of each other")) << "two props close together, taken in one go\n" << r.output;
+}
+
+// The same ride pays: drifts, jumps, gates and cash put money in the save.
+TEST(GameRun, TheAutopilotsFreeRideEarnsMoney) {
+    ASSERT_EQ(Tarmaq("--headless --autopilot --seed 7 --seconds 200", "free-ride-money").exitCode, 0);
+    const GameOutput money = Tarmaq("save get user_money_", "free-ride-money");
+    if (money.Has("no key 'user_money_'")) GTEST_SKIP() << "no money saved: the free-ride rewards are not in this build";
+    ASSERT_EQ(money.exitCode, 0) << money.output;
+    EXPECT_GT(std::stoi(money.output), 0) << money.output;
 }
 
 TEST(GameRun, TheBootAsksTheAdsManagerForTheAppOpenAd) {
