@@ -62,14 +62,15 @@ void RideWatch::Update(const VehicleController& car, CityPlaces& places, float d
 }
 
 void RideWatch::WatchGates(const VehicleController& car, CityPlaces& places, const Vec3& pos) {
+    if (gateTarget_ < 0.f) gateTarget_ = CityPlaces::SpeedTarget();
     for (const GatePlace& g : places.gates) {
         const Vec3 across(-g.axis.z, 0.f, g.axis.x);
         const float before = glm::dot(last_ - g.centre, g.axis), now = glm::dot(pos - g.centre, g.axis);
         if ((before < 0.f) == (now < 0.f)) continue;
         if (std::abs(glm::dot(pos - g.centre, across)) > g.halfWidth || pos.y - g.centre.y > g.height) continue;
         ++gates_;
-        Log::Info("Autopilot: speed gate {} at {:.1f} km/h (target {:.0f} km/h)", g.name, car.speed(),
-                  CityPlaces::SpeedTarget());
+        Log::Info("Autopilot: speed gate {} at {:.1f} km/h (target {:.0f} km/h)", g.name, car.speed(), gateTarget_);
+        gateTarget_ = CityPlaces::SpeedTarget();
     }
 }
 

@@ -53,6 +53,9 @@ private:
     float lastDrift_ = 0.f, lastAir_ = 0.f;
     int drifts_ = 0, jumps_ = 0, gates_ = 0, cash_ = 0;
     int chain_ = 0;
+    // The speed the next gate asks for, read once a pass has had its say
+    // (the rewards raise the level as the car enters the gate).
+    float gateTarget_ = -1.f;
     double lastCash_ = -100.0;
 };
 
