@@ -46,6 +46,16 @@ Vec3 RightOf(const Vec3& f) { return {-f.z, 0.f, f.x}; }
 
 }  // namespace
 
+Autopilot::Autopilot() {
+    // Room for the largest plans up front, so planning later allocates nothing.
+    route_.reserve(512);
+    spots_.reserve(64);
+    corners_.reserve(512);
+    cashSpots_.reserve(128);
+    chain_.reserve(128);
+    blocked_.reserve(JamWatch::kMaxJams);
+}
+
 void Autopilot::OnDisable() { DrivingControls::Get().ClearOverride(); }
 
 void Autopilot::NewCar(VehicleController& car) {
@@ -407,6 +417,8 @@ bool Autopilot::TryPlan(const VehicleController& car) {
             continue;
         }
         next_ = static_cast<Kind>((static_cast<int>(kind) + 1) % 4);
+        // Read now: the charges live in the save, a look-up not for every frame.
+        if (kind == Kind::Jump) leg_.charges = car.NitroCount();
         onLeg_ = true;
         ++legs_;
         phase_ = Phase::Drive;
@@ -481,7 +493,12 @@ void Autopilot::Drive(VehicleController& car, DrivingInput& in) {
         in.brake = clear ? 1.f : 0.f;
         in.handbrake = !clear;
         in.steer = reverseSteer_;
-        if (phaseTime_ >= 1.6f || !clear) Replan(car);
+        if (phaseTime_ >= 1.6f || !clear) {
+            if (replanAfterReverse_)
+                Replan(car);
+            else
+                StartPhase(Phase::Drive);
+        }
         return;
     }
     driver_.Locate(car, track_);
@@ -500,6 +517,12 @@ bool Autopilot::JamAhead(const VehicleController& car) {
         const float s = track_.Project(jams_.jam(i).centre, hint, 1e9f, &lat);
         if (std::abs(lat) < 6.f && s > driver_.along() + committed && s < track_.length() - 1.f) return true;
     }
+    return false;
+}
+
+bool Autopilot::SomeoneWaitsForUs(const VehicleController& car, const TrafficNetwork& net) const {
+    for (const LaneFollower* f : net.followers())
+        if (f->onLane() && jams_.StillFor(f) > 3.f && TrackDriver::WaitsFor(*f, car, net)) return true;
     return false;
 }
 
@@ -533,12 +556,20 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
             const bool crossing = router_.InJunction(car.transform().position(), places_.streetWidth * 0.6f);
             float limit = driver_.TrafficLimit(car, track_, net, !crossing, &blocker);
             if (creepFor_ > 0.f) {
-                // Two cars waiting for each other: edge on slowly.
+                // Edging out into cross traffic that leaves no gap.
                 creepFor_ -= dt;
                 limit = 3.f;
             } else if (limit < 2.f && track_.SpeedAt(driver_.along()) > 3.f) {
                 waitFor_ += dt;
                 const bool standing = blocker && blocker->onLane() && blocker->speed() < 0.3f;
+                if (waitFor_ > 4.f && SomeoneWaitsForUs(car, net) && !TrackDriver::CarBehind(car, net, 4.f)) {
+                    // Each waiting for the other: back out of its way and let it by.
+                    waitFor_ = 0.f;
+                    reverseSteer_ = 0.f;
+                    replanAfterReverse_ = false;
+                    StartPhase(Phase::Reverse);
+                    return;
+                }
                 if (waitFor_ > kJamWait && standing) {
                     // A queue that has not moved for this long will not: turn
                     // round (when there is room behind) and go another way.
@@ -554,6 +585,7 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
                     }
                 }
                 if (waitFor_ > 10.f && !standing) {
+                    // Cross traffic that never leaves a gap: edge out into it, as drivers do.
                     waitFor_ = 0.f;
                     creepFor_ = 3.f;
                 }
@@ -573,11 +605,10 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
                 StartPhase(Phase::Slide);
             else if (leg_.kind == Kind::Jump) {
                 StartPhase(Phase::RunUp);
-                leg_.charges = car.NitroCount();
                 leg_.boosting = car.boosting();
-            }
-            else
+            } else {
                 FinishLeg(nullptr);
+            }
             return;
         }
         case Phase::Slide: {
@@ -664,6 +695,7 @@ void Autopilot::Unstick(const VehicleController& car, const DrivingInput& in, fl
     // Against something: back off, turning the other way, then try again.
     stuckFor_ = 0.f;
     reverseSteer_ = in.steer > 0.f ? -0.7f : 0.7f;
+    replanAfterReverse_ = true;
     StartPhase(Phase::Reverse);
 }
 

@@ -22,8 +22,9 @@
 #include "platform/input/DrivingInput.h"
 
 namespace platform {
+class TrafficNetwork;
 class VehicleController;
-}
+}  // namespace platform
 
 namespace app {
 
@@ -39,10 +40,12 @@ public:
     // Seconds to wait after a car appears, so it lands and settles first.
     float startDelay = 2.f;
 
+    Autopilot();
     void Update() override;
     void OnDisable() override;
 
 private:
+    // In the order the bot goes round them.
     enum class Kind { SpeedGate, Drift, Cash, Jump };
     enum class Phase { Drive, Slide, RunUp, Air, Landing, Reverse, TurnAround };
     static constexpr int kMaxChain = 8;
@@ -79,6 +82,8 @@ private:
     // it knows of (seen afresh, or as they were at the last plan).
     bool BuildTrack(const platform::VehicleController& car, bool freshBlocks);
     void BlockJams();
+    // A car of the traffic has stood a while because this one is in its way.
+    bool SomeoneWaitsForUs(const platform::VehicleController& car, const platform::TrafficNetwork& net) const;
     // A jam lies on the way ahead, past the crossing the car is bound for.
     bool JamAhead(const platform::VehicleController& car);
     // The lane spot the car joins and the way onto it, written into the track.
@@ -132,6 +137,7 @@ private:
     float waitFor_ = 0.f;
     float creepFor_ = 0.f;
     float reverseSteer_ = 0.f;
+    bool replanAfterReverse_ = true;
     // Turning round out of a jam: forward or back, how often, from which heading.
     bool turnBack_ = false;
     int turnMoves_ = 0;

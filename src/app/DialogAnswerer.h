@@ -20,6 +20,11 @@ namespace app {
 
 class DialogAnswerer {
 public:
+    DialogAnswerer() {
+        roots_.reserve(64);
+        buttons_.reserve(64);
+        labels_.reserve(16);
+    }
     // Seconds between looks at the screen, and after a press before the next.
     static constexpr float kScanInterval = 0.25f;
     static constexpr float kPressInterval = 0.5f;

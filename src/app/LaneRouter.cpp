@@ -84,7 +84,7 @@ void LaneRouter::Sync(TrafficNetwork& network) {
     }
     dist_.assign(n, 0.f);
     prev_.assign(n, -1);
-    heap_.reserve(n * 4);
+    heap_.reserve(n * 8);
 }
 
 int LaneRouter::IndexOf(const LaneRef& lane) const {

@@ -106,6 +106,14 @@ float TrackDriver::TrafficLimit(const VehicleController& car, const Track& track
     return limit;
 }
 
+bool TrackDriver::WaitsFor(const LaneFollower& other, const VehicleController& car, const TrafficNetwork& network) {
+    // As the traffic judges it: ahead of the car's nose, within its lane.
+    const Vec3 d = car.transform().position() - other.position();
+    const float ahead = glm::dot(d, other.forward());
+    if (ahead <= 0.f || ahead >= other.lookAhead) return false;
+    return glm::length(d - other.forward() * ahead) < other.laneHalfWidth + 0.5f * network.playerRadius;
+}
+
 bool TrackDriver::CarBehind(const VehicleController& car, TrafficNetwork& network, float distance) {
     const Transform& t = car.transform();
     for (const LaneFollower* f : network.followers()) {

@@ -44,6 +44,9 @@ public:
     // of it rather than wait there for the cross traffic).
     float TrafficLimit(const platform::VehicleController& car, const Track& track, platform::TrafficNetwork& network,
                        bool yieldToCrossing, const platform::LaneFollower** blocker = nullptr) const;
+    // `other` has this car in its lane ahead, so it waits for it.
+    static bool WaitsFor(const platform::LaneFollower& other, const platform::VehicleController& car,
+                         const platform::TrafficNetwork& network);
     // A car stands within `distance` behind this one.
     static bool CarBehind(const platform::VehicleController& car, platform::TrafficNetwork& network, float distance);
 
