@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/DrivingControls.h"
-#include "platform/nav/NavMesh.h"
-#include "platform/traffic/TrafficNetwork.h"
 #include "platform/traffic/LaneFollower.h"
+#include "platform/traffic/TrafficNetwork.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
 
@@ -19,22 +17,8 @@ using namespace platform;
 namespace app {
 namespace {
 
-constexpr float kKmh = 1.f / 3.6f;
-constexpr float kNever = 1e30f;
-// Straight road wanted before a speed gate, and the least that will do.
-constexpr float kGateRunUp = 260.f;
-constexpr float kGateMinRunUp = 150.f;
-// Cash further apart than this along a road are not one run.
-constexpr float kCashGap = 120.f;
-constexpr float kCashReach = 250.f;
-// The turn from the street into a ramp's run-up.
-constexpr float kRampTurn = 5.f;
-// How far from the ends of a lane (the middles of crossings) the bot joins it.
-constexpr float kJoinMargin = 13.f;
 // Seconds behind a car that does not move before the bot calls it a jam.
 constexpr float kJamWait = 25.f;
-// Visiting the same place twice running costs as much as this many metres.
-constexpr float kRepeat = 2000.f;
 
 Vec3 Flat(Vec3 v) {
     v.y = 0.f;
@@ -42,19 +26,9 @@ Vec3 Flat(Vec3 v) {
     return len > 1e-6f ? v / len : Vec3(0.f);
 }
 
-Vec3 RightOf(const Vec3& f) { return {-f.z, 0.f, f.x}; }
-
 }  // namespace
 
-Autopilot::Autopilot() {
-    // Room for the largest plans up front, so planning later allocates nothing.
-    route_.reserve(512);
-    spots_.reserve(64);
-    corners_.reserve(512);
-    cashSpots_.reserve(128);
-    chain_.reserve(128);
-    blocked_.reserve(JamWatch::kMaxJams);
-}
+Autopilot::Autopilot() { blocked_.reserve(JamWatch::kMaxJams); }
 
 void Autopilot::OnDisable() { DrivingControls::Get().ClearOverride(); }
 
@@ -87,9 +61,9 @@ void Autopilot::Update() {
         controls.Override(in);
         return;
     }
-    if (!surveyed_) surveyed_ = places_.Survey();
-    router_.Sync(*net);
-    watch_.Update(*car, places_, dt, Time::unscaledTime());
+    if (!planner_.surveyed()) planner_.Survey();
+    planner_.router().Sync(*net);
+    watch_.Update(*car, planner_.places(), dt, Time::unscaledTime());
     jams_.Update(*net, dt);
     sinceJamCheck_ += dt;
 
@@ -105,360 +79,36 @@ void Autopilot::Update() {
     controls.Override(in);
 }
 
-// ---- planning -----------------------------------------------------------------
-
-bool Autopilot::Join(const VehicleController& car, LaneSpot& join) {
-    const Vec3 pos = car.transform().position();
-    const Vec3 fwd = Flat(car.transform().forward());
-    const std::optional<LaneSpot> near = router_.Nearest(pos, fwd, 90.f);
-    if (!near) return false;
-    const float v = std::max(0.f, car.forwardSpeed());
-    const float off = glm::distance(pos, LaneRouter::LanePoint(*near));
-    // Joined well clear of the crossings, where cross traffic would have to wait for it.
-    join = router_.AwayFromEnds(router_.Ahead(*near, std::clamp(8.f + 0.9f * v, 10.f, 35.f) + (off > 6.f ? off : 0.f)),
-                                kJoinMargin);
-    track_.Clear();
-    driver_.Reset();
-    track_.Add(pos);
-    const Vec3 to = LaneRouter::LanePoint(join);
-    // Far off the road: find the way round whatever stands between.
-    NavMesh* mesh = NavMesh::Active();
-    if (off > 12.f && mesh && mesh->FindPath(pos, to, corners_) && corners_.size() > 2) {
-        for (size_t i = 1; i + 1 < corners_.size(); ++i) track_.LineTo(corners_[i], 8.f, 4.f);
-        track_.LineTo(to, 8.f, 4.f);
-    } else {
-        track_.CurveTo(fwd, to, LaneRouter::LaneDirection(join), off > 6.f ? 10.f : Track::kNoLimit);
-    }
-    return true;
-}
-
-bool Autopilot::AppendLanes(const LaneSpot& from, const LaneSpot& to, float speedCap) {
-    if (!router_.Route(from, to, route_)) return false;
-    router_.AppendDrive(track_, from, route_, to, speedCap);
-    return true;
-}
-
-// The way from `join` to `spot` is one straight road at least `minRun` long.
-bool Autopilot::LinedUp(const LaneSpot& join, const LaneSpot& spot, float minRun) const {
-    const float ahead = router_.CostTo(spot);
-    if (ahead < minRun || ahead >= kNever) return false;
-    float got = 0.f;
-    const LaneSpot back = router_.Behind(spot, ahead, &got);
-    return got >= ahead - 0.5f && back.lane == join.lane && std::abs(back.along - join.along) < 1.f;
-}
-
-float Autopilot::PlanSpeedGate(const LaneSpot& join, Leg& best) {
-    float bestCost = kNever;
-    for (size_t gi = 0; gi < places_.gates.size(); ++gi) {
-        const GatePlace& g = places_.gates[gi];
-        spots_.clear();
-        router_.SpotsNear(g.centre, std::max(1.f, g.halfWidth - 1.f), spots_);
-        for (const LaneSpot& s : spots_) {
-            if (std::abs(glm::dot(LaneRouter::LaneDirection(s), g.axis)) < 0.95f) continue;
-            Leg leg;
-            leg.kind = Kind::SpeedGate;
-            leg.target = static_cast<int>(gi);
-            leg.spot = s;
-            leg.after = 40.f;
-            float cost;
-            if (LinedUp(join, s, kGateMinRunUp)) {
-                leg.entry = join;
-                leg.runUp = router_.CostTo(s);
-                cost = leg.runUp;
-            } else {
-                leg.entry = router_.Behind(s, kGateRunUp, &leg.runUp);
-                if (leg.runUp < kGateMinRunUp) continue;
-                cost = router_.CostTo(leg.entry) + leg.runUp;
-            }
-            if (leg.target == lastTarget_[static_cast<int>(Kind::SpeedGate)]) cost += kRepeat;
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = leg;
-            }
-        }
-    }
-    return bestCost;
-}
-
-float Autopilot::PlanCash(const LaneSpot& join, Leg& best) {
-    // Every prop still there, on the lane that runs through it.
-    cashSpots_.clear();
-    for (size_t ci = 0; ci < places_.cash.size(); ++ci) {
-        const CashPlace& c = places_.cash[ci];
-        if (!c.available()) continue;
-        spots_.clear();
-        router_.SpotsNear(c.position, 1.2f, spots_);
-        for (const LaneSpot& s : spots_) cashSpots_.push_back({static_cast<int>(ci), s, 0.f});
-    }
-    float bestCost = kNever;
-    for (const CashSpot& first : cashSpots_) {
-        // The props on the road straight on from this one, in order.
-        chain_.clear();
-        LaneSpot lane = first.spot;
-        float offset = -first.spot.along;
-        for (int step = 0; step < 12 && offset < kCashReach; ++step) {
-            for (const CashSpot& c : cashSpots_)
-                if (c.spot.lane == lane.lane) {
-                    const float d = offset + c.spot.along;
-                    if (d >= 0.f && d <= kCashReach) chain_.push_back({c.cash, c.spot, d});
-                }
-            offset += lane.lane.container->Length(lane.lane.lane);
-            const int i = router_.IndexOf(lane.lane);
-            const int next = i >= 0 ? router_.StraightNext(i) : -1;
-            if (next < 0) break;
-            lane = {router_.lane(next), 0.f};
-        }
-        std::sort(chain_.begin(), chain_.end(), [](const CashSpot& a, const CashSpot& b) { return a.at < b.at; });
-        size_t n = 1;
-        int close = 0;
-        while (n < chain_.size() && chain_[n].at - chain_[n - 1].at <= kCashGap) {
-            if (chain_[n].at - chain_[n - 1].at <= 45.f) ++close;
-            ++n;
-        }
-        Leg leg;
-        leg.kind = Kind::Cash;
-        leg.target = first.cash;
-        leg.spot = first.spot;
-        leg.after = chain_.empty() ? 15.f : chain_[n - 1].at + 15.f;
-        leg.count = static_cast<int>(n);
-        float cost;
-        if (LinedUp(join, first.spot, 30.f)) {
-            leg.entry = join;
-            cost = router_.CostTo(first.spot);
-        } else {
-            leg.entry = router_.Behind(first.spot, 60.f, &leg.runUp);
-            cost = router_.CostTo(leg.entry) + leg.runUp;
-        }
-        // More props in one run, and props close together, are worth a detour.
-        cost -= 200.f * static_cast<float>(n - 1) + 150.f * static_cast<float>(close);
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = leg;
-            for (size_t k = 0; k < n && k < kMaxChain; ++k) best.chain[k] = chain_[k].cash;
-        }
-    }
-    return bestCost;
-}
-
-float Autopilot::PlanDrift(Leg& best) {
-    float bestCost = kNever;
-    const Vec3 sides[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
-    for (size_t pi = 0; pi < places_.plazas.size(); ++pi) {
-        const PlazaPlace& p = places_.plazas[pi];
-        for (const Vec3& n : sides) {
-            // Along the side with the plaza on the right, so the car turns in
-            // without crossing the oncoming lane.
-            const Vec3 d(-n.z, 0.f, n.x);
-            const Vec3 street = p.centre + n * (p.half + places_.streetWidth * 0.5f);
-            spots_.clear();
-            router_.SpotsNear(street, places_.streetWidth * 0.5f, spots_);
-            std::optional<LaneSpot> lane;
-            float nearest = kNever;
-            for (const LaneSpot& s : spots_) {
-                if (glm::dot(LaneRouter::LaneDirection(s), d) < 0.95f) continue;
-                const float out = glm::dot(LaneRouter::LanePoint(s) - p.centre, n);
-                if (out < nearest) {
-                    nearest = out;
-                    lane = s;
-                }
-            }
-            if (!lane) continue;
-            for (const float along : {20.f, 0.f, 35.f, -20.f, -35.f}) {
-                // Handbrake here; the car then slides round toward the middle.
-                const Vec3 pull = p.centre + n * (p.half - 24.f) + d * along;
-                const Vec3 slide = pull + d * 8.f - n * 9.f;
-                const float reach = 16.f;
-                const Vec3 rel = slide - p.centre;
-                if (std::max(std::abs(rel.x), std::abs(rel.z)) > p.half - reach - 2.f) continue;
-                if (!places_.Clear(slide, reach)) continue;
-                const Vec3 in = pull - d * 20.f;
-                float leave = lane->lane.container->Project(lane->lane.lane, in) - 60.f;
-                if (leave < 12.f) continue;
-                Leg leg;
-                leg.kind = Kind::Drift;
-                leg.target = static_cast<int>(pi);
-                leg.entry = {lane->lane, leave};
-                leg.a = in;
-                leg.b = pull;
-                leg.dir = d;
-                leg.steer = 1.f;  // toward the middle, on the right
-                float cost = router_.CostTo(leg.entry);
-                if (leg.target == lastTarget_[static_cast<int>(Kind::Drift)]) cost += kRepeat;
-                if (cost < bestCost) {
-                    bestCost = cost;
-                    best = leg;
-                }
-                break;
-            }
-        }
-    }
-    return bestCost;
-}
-
-float Autopilot::PlanJump(Leg& best) {
-    float bestCost = kNever;
-    for (size_t ri = 0; ri < places_.ramps.size(); ++ri) {
-        const RampPlace& r = places_.ramps[ri];
-        const Vec3 a = r.axis;
-        // The street behind the run-up, on the lane that turns right into it.
-        std::optional<LaneSpot> lane;
-        float back = 0.f;
-        for (float t = 50.f; t <= 110.f && !lane; t += 3.f) {
-            spots_.clear();
-            router_.SpotsNear(r.low - a * t, 1.5f, spots_);
-            for (const LaneSpot& s : spots_) {
-                const Vec3 d = LaneRouter::LaneDirection(s);
-                if (std::abs(glm::dot(d, a)) < 0.15f && glm::dot(a, RightOf(d)) > 0.f) {
-                    lane = s;
-                    back = t;
-                    break;
-                }
-            }
-        }
-        if (!lane) continue;
-        // No mission zone on the way up or where the car comes down.
-        if (!places_.ClearLine(r.low - a * back, r.lip + a * 70.f, 3.f)) continue;
-        const float turnAt = lane->along - kRampTurn;
-        if (turnAt < 10.f) continue;
-        Leg leg;
-        leg.kind = Kind::Jump;
-        leg.target = static_cast<int>(ri);
-        leg.entry = {lane->lane, turnAt};
-        leg.a = r.low - a * (back - kRampTurn);
-        leg.b = r.lip;
-        leg.dir = a;
-        float cost = router_.CostTo(leg.entry);
-        if (leg.target == lastTarget_[static_cast<int>(Kind::Jump)]) cost += kRepeat;
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = leg;
-        }
-    }
-    return bestCost;
-}
-
-bool Autopilot::BuildTrack(const VehicleController& car, bool freshBlocks) {
-    if (freshBlocks) BlockJams();
-    LaneSpot join;
-    if (!Join(car, join)) return false;
-    const float cruise = cruiseKmh * kKmh;
-    switch (leg_.kind) {
-        case Kind::SpeedGate:
-        case Kind::Cash: {
-            const float fast = leg_.kind == Kind::SpeedGate ? Track::kNoLimit : cashKmh * kKmh;
-            const LaneSpot end = router_.Ahead(leg_.spot, leg_.after);
-            router_.Search(join);
-            // Already on the straight before it (a plan made again on the way): carry on.
-            const bool onIt = router_.CostTo(leg_.spot) < router_.CostTo(leg_.entry);
-            if (!onIt && !AppendLanes(join, leg_.entry, cruise)) return false;
-            if (!AppendLanes(onIt ? join : leg_.entry, end, fast)) return false;
-            track_.Finish(cornering, braking);
-            leg_.moveAt = track_.length();
-            return true;
-        }
-        case Kind::Drift: {
-            if (!AppendLanes(join, leg_.entry, cruise)) return false;
-            const float slide = driftKmh * kKmh;
-            track_.CurveTo(LaneRouter::LaneDirection(leg_.entry), leg_.a, leg_.dir, slide);
-            track_.LineTo(leg_.b, slide);
-            const int mark = track_.size() - 1;
-            track_.LineTo(leg_.b + leg_.dir * 15.f, slide);
-            track_.Finish(cornering, braking);
-            leg_.moveAt = track_.distanceAt(mark);
-            return true;
-        }
-        case Kind::Jump: {
-            if (!AppendLanes(join, leg_.entry, cruise)) return false;
-            const RampPlace& r = places_.ramps[static_cast<size_t>(leg_.target)];
-            track_.CurveTo(LaneRouter::LaneDirection(leg_.entry), leg_.a, leg_.dir,
-                           std::sqrt(cornering * kRampTurn));
-            const int turned = track_.size() - 1;
-            track_.LineTo(r.low);
-            track_.LineTo(r.lip);
-            const int lip = track_.size() - 1;
-            track_.LineTo(r.lip + leg_.dir * 70.f);
-            track_.Finish(cornering, braking);
-            // Full power from the last part of the turn on.
-            leg_.moveAt = track_.distanceAt(turned) - 8.f;
-            leg_.markAt = track_.distanceAt(lip);
-            return true;
-        }
-    }
-    return false;
-}
+// ---- legs ----------------------------------------------------------------------
 
 bool Autopilot::PlanNextLeg(const VehicleController& car) {
+    if (!planner_.surveyed()) return false;
     BlockJams();
-    if (TryPlan(car)) return true;
-    // Nowhere to go round the jams: through them, then.
-    blocked_.clear();
-    router_.Block(blocked_);
-    return TryPlan(car);
+    driver_.Reset();
+    bool planned = planner_.PlanNext(car, next_, lastTarget_, leg_, track_);
+    if (!planned && !blocked_.empty()) {
+        // Nowhere to go round the jams: through them, then.
+        blocked_.clear();
+        planner_.router().Block(blocked_);
+        planned = planner_.PlanNext(car, next_, lastTarget_, leg_, track_);
+    }
+    if (!planned) return false;
+    next_ = static_cast<LegKind>((static_cast<int>(leg_.kind) + 1) % kLegKinds);
+    // Read now: the charges live in the save, a look-up not for every frame.
+    if (leg_.kind == LegKind::Jump) charges_ = car.NitroCount();
+    onLeg_ = true;
+    ++legs_;
+    StartPhase(Phase::Drive);
+    legTime_ = 0.f;
+    replans_ = 0;
+    planner_.LogLeg(legs_, leg_);
+    return true;
 }
 
-bool Autopilot::TryPlan(const VehicleController& car) {
-    LaneSpot join;
-    if (!Join(car, join)) return false;
-    router_.Search(join);
-    for (int k = 0; k < 4; ++k) {
-        const Kind kind = static_cast<Kind>((static_cast<int>(next_) + k) % 4);
-        Leg leg;
-        float cost = kNever;
-        switch (kind) {
-            case Kind::SpeedGate: cost = PlanSpeedGate(join, leg); break;
-            case Kind::Cash: cost = PlanCash(join, leg); break;
-            case Kind::Drift: cost = PlanDrift(leg); break;
-            case Kind::Jump: cost = PlanJump(leg); break;
-        }
-        if (cost >= kNever) continue;
-        leg_ = leg;
-        if (!BuildTrack(car, false)) {
-            lastTarget_[static_cast<int>(kind)] = leg.target;
-            continue;
-        }
-        next_ = static_cast<Kind>((static_cast<int>(kind) + 1) % 4);
-        // Read now: the charges live in the save, a look-up not for every frame.
-        if (kind == Kind::Jump) leg_.charges = car.NitroCount();
-        onLeg_ = true;
-        ++legs_;
-        phase_ = Phase::Drive;
-        phaseTime_ = legTime_ = 0.f;
-        replans_ = 0;
-        LogLeg();
-        return true;
-    }
-    return false;
-}
-
-void Autopilot::LogLeg() const {
-    switch (leg_.kind) {
-        case Kind::SpeedGate: {
-            const GatePlace& g = places_.gates[static_cast<size_t>(leg_.target)];
-            Log::Info("Autopilot: leg {}: speed gate {} after a {:.0f} m run-up (target {:.0f} km/h)", legs_, g.name,
-                      leg_.runUp, CityPlaces::SpeedTarget());
-            break;
-        }
-        case Kind::Cash: {
-            std::string names;
-            for (int k = 0; k < leg_.count && k < kMaxChain; ++k) {
-                if (k) names += ", ";
-                names += places_.cash[static_cast<size_t>(leg_.chain[k])].name;
-            }
-            Log::Info("Autopilot: leg {}: cash {}", legs_, names);
-            break;
-        }
-        case Kind::Drift: {
-            const PlazaPlace& p = places_.plazas[static_cast<size_t>(leg_.target)];
-            Log::Info("Autopilot: leg {}: drift at plaza {},{}", legs_, p.x, p.z);
-            break;
-        }
-        case Kind::Jump: {
-            const RampPlace& r = places_.ramps[static_cast<size_t>(leg_.target)];
-            const PlazaPlace& p = places_.plazas[static_cast<size_t>(r.plaza)];
-            Log::Info("Autopilot: leg {}: jump off the {} at plaza {},{}", legs_, r.name, p.x, p.z);
-            break;
-        }
-    }
+bool Autopilot::BuildTrack(const VehicleController& car) {
+    BlockJams();
+    driver_.Reset();
+    return planner_.Build(car, leg_, track_);
 }
 
 void Autopilot::FinishLeg(const char* how) {
@@ -509,7 +159,8 @@ void Autopilot::Drive(VehicleController& car, DrivingInput& in) {
 
 bool Autopilot::JamAhead(const VehicleController& car) {
     // Past the end of the lane it is on: the crossing there it is committed to.
-    const std::optional<LaneSpot> on = router_.Nearest(car.transform().position(), Flat(car.transform().forward()), 6.f);
+    const Transform& t = car.transform();
+    const std::optional<LaneSpot> on = planner_.router().Nearest(t.position(), Flat(t.forward()), 6.f);
     const float committed = on ? on->lane.container->Length(on->lane.lane) - on->along + 5.f : 5.f;
     for (int i = 0; i < jams_.count(); ++i) {
         int hint = 0;
@@ -529,13 +180,13 @@ bool Autopilot::SomeoneWaitsForUs(const VehicleController& car, const TrafficNet
 void Autopilot::BlockJams() {
     blocked_.clear();
     for (int i = 0; i < jams_.count(); ++i) blocked_.push_back(jams_.jam(i).junction);
-    router_.Block(blocked_);
+    planner_.router().Block(blocked_);
 }
 
 void Autopilot::Replan(const VehicleController& car) {
     phase_ = Phase::Drive;
     phaseTime_ = 0.f;
-    if (++replans_ > 8 || !BuildTrack(car, true)) FinishLeg("given up: no way there from here");
+    if (++replans_ > 8 || !BuildTrack(car)) FinishLeg("given up: no way there from here");
 }
 
 void Autopilot::StartPhase(Phase p) {
@@ -553,7 +204,8 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
             }
             TrafficNetwork& net = *TrafficNetwork::Current();
             const LaneFollower* blocker = nullptr;
-            const bool crossing = router_.InJunction(car.transform().position(), places_.streetWidth * 0.6f);
+            const float junction = planner_.places().streetWidth * 0.6f;
+            const bool crossing = planner_.router().InJunction(car.transform().position(), junction);
             float limit = driver_.TrafficLimit(car, track_, net, !crossing, &blocker);
             if (creepFor_ > 0.f) {
                 // Edging out into cross traffic that leaves no gap.
@@ -601,11 +253,11 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
                 }
             }
             if (driver_.along() < leg_.moveAt) return;
-            if (leg_.kind == Kind::Drift)
+            if (leg_.kind == LegKind::Drift)
                 StartPhase(Phase::Slide);
-            else if (leg_.kind == Kind::Jump) {
+            else if (leg_.kind == LegKind::Jump) {
                 StartPhase(Phase::RunUp);
-                leg_.boosting = car.boosting();
+                boosting_ = car.boosting();
             } else {
                 FinishLeg(nullptr);
             }
@@ -628,9 +280,9 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
             const float facing = glm::dot(Flat(car.transform().forward()), leg_.dir);
             // Every charge left goes into it: a jump short of the shortest
             // that counts earns nothing.
-            if (car.boosting() && !leg_.boosting) --leg_.charges;
-            leg_.boosting = car.boosting();
-            in.nitro = leg_.charges > 0 && !car.boosting() && facing > 0.9f && driver_.along() < leg_.markAt;
+            if (car.boosting() && !boosting_) --charges_;
+            boosting_ = car.boosting();
+            in.nitro = charges_ > 0 && !car.boosting() && facing > 0.9f && driver_.along() < leg_.markAt;
             if (watch_.airborne() && watch_.airTime() > 0.1f)
                 StartPhase(Phase::Air);
             else if (driver_.along() > leg_.markAt + 15.f)

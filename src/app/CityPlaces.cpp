@@ -129,8 +129,9 @@ bool CityPlaces::Survey() {
             const auto* sphere = c->gameObject().GetComponent<SphereCollider>();
             if (!sphere) continue;
             const Vec3 scale = c->lossyScale();
-            cash.push_back({c->gameObject().name(), Ref<GameObject>(&c->gameObject()), c->TransformPoint(sphere->center()),
-                            sphere->radius() * std::max({scale.x, scale.y, scale.z}), false});
+            const float radius = sphere->radius() * std::max({scale.x, scale.y, scale.z});
+            cash.push_back({c->gameObject().name(), Ref<GameObject>(&c->gameObject()),
+                            c->TransformPoint(sphere->center()), radius, false});
         }
     }
     Log::Info("Autopilot: the city has {} plazas, {} jump ramps, {} speed gates and {} cash props", plazas.size(),

@@ -40,8 +40,9 @@ void LaneRouter::Sync(TrafficNetwork& network) {
     std::unordered_map<const LaneContainer*, std::vector<int>> index;
     for (size_t i = 0; i < n; ++i) {
         auto& slots = index[lanes_[i].container];
-        if (slots.size() <= static_cast<size_t>(lanes_[i].lane)) slots.resize(static_cast<size_t>(lanes_[i].lane) + 1, -1);
-        slots[static_cast<size_t>(lanes_[i].lane)] = static_cast<int>(i);
+        const auto lane = static_cast<size_t>(lanes_[i].lane);
+        if (slots.size() <= lane) slots.resize(lane + 1, -1);
+        slots[lane] = static_cast<int>(i);
     }
     index_.clear();
     for (auto& [container, slots] : index) index_.push_back({container, std::move(slots)});

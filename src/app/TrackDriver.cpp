@@ -34,7 +34,9 @@ float TrackDriver::SteerToward(const VehicleController& car, const Vec3& target)
     const float wheel = std::atan(kWheelBase * curvature);
     const VehicleTuning& t = car.tuning;
     const float kmh = std::abs(car.forwardSpeed()) * 3.6f;
-    const float lock = glm::radians(t.steerAngle * Lerp(1.f, t.highSpeedSteerFactor, kmh / std::max(t.steerEaseSpeed, 1.f)));
+    // The lock the car allows at this speed, as its controller works it out.
+    const float ease = kmh / std::max(t.steerEaseSpeed, 1.f);
+    const float lock = glm::radians(t.steerAngle * Lerp(1.f, t.highSpeedSteerFactor, ease));
     return std::clamp(wheel / std::max(lock, 0.01f), -1.f, 1.f);
 }
 

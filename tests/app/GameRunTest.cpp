@@ -99,18 +99,29 @@ TEST(GameRun, TheAutopilotsFreeRideDriftsJumpsTakesAGateAndPicksUpCash) {
     const auto gates = r.Matches(R"(Autopilot: speed gate (SpeedGate_\d+) at ([0-9.]+) km/h \(target ([0-9]+) km/h\))");
     ASSERT_FALSE(gates.empty()) << r.output;
     EXPECT_EQ(gates.front()[3], "60") << "a fresh save starts at speed level 1";
-    EXPECT_TRUE(std::any_of(gates.begin(), gates.end(), [](const auto& m) { return std::stof(m[2]) > std::stof(m[3]); }))
-        << r.output;
+    const auto fastEnough = [](const auto& m) { return std::stof(m[2]) > std::stof(m[3]); };
+    EXPECT_TRUE(std::any_of(gates.begin(), gates.end(), fastEnough)) << r.output;
 
     EXPECT_GE(r.Matches(R"(Autopilot: cash Cash_\d+)").size(), 2u) << r.output;
     EXPECT_TRUE(r.Has("within 2 s of each other")) << "two props close together, taken in one go\n" << r.output;
+}
+
+// Further on, the HUD offers the bonus pool in a dialog; the bot answers it
+// with a click on its Yes button, which the dialog takes as the player's.
+TEST(GameRun, TheAutopilotTakesTheBonusOfferWithAClickOnYes) {
+    const GameOutput r = Tarmaq("--headless --autopilot --seed 7 --seconds 420", "bonus-offer");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t pressed = r.output.find("Autopilot: pressed Yes");
+    ASSERT_NE(pressed, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Free ride: bonus answered yes", pressed), std::string::npos) << r.output;
 }
 
 // The same ride pays: drifts, jumps, gates and cash put money in the save.
 TEST(GameRun, TheAutopilotsFreeRideEarnsMoney) {
     ASSERT_EQ(Tarmaq("--headless --autopilot --seed 7 --seconds 200", "free-ride-money").exitCode, 0);
     const GameOutput money = Tarmaq("save get user_money_", "free-ride-money");
-    if (money.Has("no key 'user_money_'")) GTEST_SKIP() << "no money saved: the free-ride rewards are not in this build";
+    if (money.Has("no key 'user_money_'"))
+        GTEST_SKIP() << "no money saved: the free-ride rewards are not in this build";
     ASSERT_EQ(money.exitCode, 0) << money.output;
     EXPECT_GT(std::stoi(money.output), 0) << money.output;
 }
