@@ -3,12 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <cmath>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/Paths.h"
 #include "platform/save/DataDirLock.h"
@@ -21,6 +25,18 @@ struct GameOutput {
     std::string output;
     std::vector<std::string> errors;  // "[error]" lines
     bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
+    // The captured groups of every line that matches `pattern`, in order.
+    using Groups = std::vector<std::string>;
+    std::vector<Groups> Matches(const std::string& pattern) const {
+        std::vector<Groups> out;
+        const std::regex re(pattern);
+        std::istringstream lines(output);
+        for (std::string l; std::getline(lines, l);) {
+            std::smatch m;
+            if (std::regex_search(l, m, re)) out.emplace_back(m.begin(), m.end());
+        }
+        return out;
+    }
 };
 
 // The game with exactly these arguments.
@@ -66,6 +82,96 @@ TEST(GameRun, BootsIntoTheCityAndTheAutopilotDrives) {
     EXPECT_TRUE(r.Has("Scene \"SplashScene\" loaded")) << r.output;
     EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
     for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
+}
+
+// A free ride from a fresh save: the bot drifts in a plaza, jumps off a
+// kicker, takes a speed gate faster than the first level asks and drives
+// through cash, and says so in the log.
+TEST(GameRun, TheAutopilotsFreeRideDriftsJumpsTakesAGateAndPicksUpCash) {
+    const GameOutput r = Tarmaq("--headless --autopilot --seed 7 --seconds 200", "free-ride");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
+
+    float drift = 0.f, air = 0.f;
+    for (const auto& m : r.Matches(R"(Autopilot: drift at plaza \d+,\d+: ([0-9.]+) m)"))
+        drift = std::max(drift, std::stof(m[1]));
+    for (const auto& m : r.Matches(R"(Autopilot: jump: ([0-9.]+) s in the air)")) air = std::max(air, std::stof(m[1]));
+    EXPECT_GE(drift, 10.f) << r.output;
+    // Its first jump burns both nitro charges on the run-up and stays up a
+    // little over 1.5 s, the shortest that earns anything; a frame or two
+    // either way is physics, not a fault.
+    EXPECT_GE(air, 1.45f) << r.output;
+
+    const auto gates = r.Matches(R"(Autopilot: speed gate (SpeedGate_\d+) at ([0-9.]+) km/h \(target ([0-9]+) km/h\))");
+    ASSERT_FALSE(gates.empty()) << r.output;
+    EXPECT_EQ(gates.front()[3], "60") << "a fresh save starts at speed level 1";
+    const auto fastEnough = [](const auto& m) { return std::stof(m[2]) > std::stof(m[3]); };
+    EXPECT_TRUE(std::any_of(gates.begin(), gates.end(), fastEnough)) << r.output;
+
+    EXPECT_GE(r.Matches(R"(Autopilot: cash Cash_\d+)").size(), 2u) << r.output;
+    EXPECT_TRUE(r.Has("within 2 s of each other")) << "two props close together, taken in one go\n" << r.output;
+}
+
+// Further on, the HUD offers the bonus pool in a dialog; the bot answers it
+// with a click on its Yes button, which the dialog takes as the player's.
+// The ride's books balance: every record, gate and accepted offer announced
+// is what flew in as cash, each offer is exactly what went into the pool
+// since the one before, and the save holds the cash pickups plus what flew in.
+TEST(GameRun, TheFreeRidesBonusOfferIsTakenWithAClickOnYesAndTheMoneyAddsUp) {
+    const GameOutput r = Tarmaq("--headless --autopilot --seed 7 --seconds 420", "bonus-offer");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
+    const size_t pressed = r.output.find("Autopilot: pressed Yes");
+    ASSERT_NE(pressed, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Free ride: bonus answered yes", pressed), std::string::npos) << r.output;
+    for (const char* message : {"Reward message: BEST DRIFT DISTANCE | ", "Reward message: SPEED CAPTURE | ",
+                                "Reward message: BEST AIR TIME  | ", "Free ride: cash +10"})
+        EXPECT_TRUE(r.Has(message)) << message;
+
+    // Walk the log in order: what was announced, pooled, offered and paid.
+    std::vector<int> announced, paid;
+    int pool = 0, cash = 0, offers = 0;
+    const std::regex line(
+        R"(Free ride: (?:drift (\d+) m, new best, pays (\d+)|drift (\d+) m to the bonus pool|air time ([0-9.]+) s, new best, pays (\d+)|air time ([0-9.]+) s to the bonus pool|speed capture [0-9.]+ of \d+ km/h, pays (\d+)|cash \+10|bonus (\d+) offered|bonus answered (yes|no))|Paid (\d+) with flying cash)");
+    int offered = 0;
+    std::istringstream lines(r.output);
+    for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (!std::regex_search(l, m, line)) continue;
+        if (m[2].matched) announced.push_back(std::stoi(m[2]));
+        if (m[3].matched) pool += std::stoi(m[3]);
+        if (m[5].matched) announced.push_back(std::stoi(m[5]));
+        if (m[6].matched) pool += static_cast<int>(std::lround(std::stod(m[6]) * 10));
+        if (m[7].matched) announced.push_back(std::stoi(m[7]));
+        if (l.find("Free ride: cash +10") != std::string::npos) cash += 10;
+        if (m[8].matched) {
+            offered = std::stoi(m[8]);
+            EXPECT_EQ(offered, pool) << "an offer is the whole pool since the last one\n" << l;
+            pool = 0;
+            ++offers;
+        }
+        if (m[9].matched && m[9] == "yes") announced.push_back(offered);
+        if (m[10].matched) paid.push_back(std::stoi(m[10]));
+    }
+    EXPECT_GE(offers, 1);
+    // Cash still flying when the run ends never landed: the last few
+    // announcements may be missing from what was paid, in order.
+    ASSERT_LE(paid.size(), announced.size());
+    EXPECT_GE(paid.size() + 2, announced.size());
+    for (size_t i = 0; i < paid.size(); ++i) EXPECT_EQ(paid[i], announced[i]) << "payment " << i;
+    int flownIn = 0;
+    for (int p : paid) flownIn += p;
+    const GameOutput money = Tarmaq("save get user_money_", "bonus-offer");
+    ASSERT_EQ(money.exitCode, 0) << money.output;
+    EXPECT_EQ(std::stoi(money.output), cash + flownIn) << money.output;
+}
+
+// From a fresh save, a 200-s free ride ends with money in the save.
+TEST(GameRun, TheAutopilotsFreeRideEarnsMoney) {
+    ASSERT_EQ(Tarmaq("--headless --autopilot --seed 7 --seconds 200", "free-ride-money").exitCode, 0);
+    const GameOutput money = Tarmaq("save get user_money_", "free-ride-money");
+    ASSERT_EQ(money.exitCode, 0) << money.output;
+    EXPECT_GT(std::stoi(money.output), 0) << money.output;
 }
 
 TEST(GameRun, TheBootAsksTheAdsManagerForTheAppOpenAd) {

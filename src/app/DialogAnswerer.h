@@ -1,0 +1,55 @@
+#pragma once
+// The bot's hand on the screen: when a question waits for a player it
+// presses "Yes", when the service stand-ins wait for one (not headless) it
+// accepts their consent form and closes their full-screen ads. Every press
+// is a pointer press and release queued through Input at the button's
+// place on screen, the way a person's click comes in, so it reaches the
+// button only if a person's would.
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+class Button;
+class GameObject;
+class Label;
+}  // namespace platform
+
+namespace app {
+
+class DialogAnswerer {
+public:
+    DialogAnswerer() {
+        roots_.reserve(64);
+        buttons_.reserve(64);
+        labels_.reserve(16);
+    }
+    // Seconds between looks at the screen, and after a press before the next.
+    static constexpr float kScanInterval = 0.25f;
+    static constexpr float kPressInterval = 0.5f;
+    // Seconds a full-screen ad stays up before the bot closes it.
+    static constexpr float kAdWatch = 6.f;
+
+    // One frame of `unscaledDt` seconds. True while the stand-ins' overlay
+    // holds the game up (the drive waits); a question does not.
+    bool Update(float unscaledDt);
+
+    // The active, interactable button captioned `caption` (any case), or
+    // named `objectName`, under an active canvas, that a press at its
+    // centre would reach; null when there is none.
+    platform::Button* FindButton(std::string_view caption, std::string_view objectName);
+
+private:
+    bool AnswerOverlay(float unscaledDt);
+    void Press(const platform::Vec2& at);
+
+    float sinceScan_ = kScanInterval;
+    float sincePress_ = kPressInterval;
+    float adShown_ = 0.f;
+    std::vector<platform::GameObject*> roots_;
+    std::vector<platform::Button*> buttons_;
+    std::vector<platform::Label*> labels_;
+};
+
+}  // namespace app
