@@ -1,8 +1,9 @@
 #pragma once
-// The forward renderer, a world System: on OnRender it draws the sky, the
-// opaque batches, blob shadows, transparent things (lines, particles), then
-// raises onOverlay for the UI (Draw2D) and presents the frame. The app makes
-// one when a window exists; headless there is none and components still work.
+// The forward renderer, a world System: on OnRender it draws the opaque
+// groups, blob shadows, the sky behind them, transparent things (lines,
+// particles), then raises onOverlay for the UI (Draw2D) and presents the
+// frame. The app makes one when a window exists; headless there is none and
+// components still work.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,8 +55,8 @@ public:
     struct Stats {
         int drawCalls = 0;
         int instances = 0;
-        int batches = 0;
-        int staticUploads = 0;  // static batches re-uploaded this frame
+        int batches = 0;          // instanced mesh draws
+        int staticRebuilds = 0;   // static cells whose members changed this frame
         int overlayDrawCalls = 0;
     };
     const Stats& stats() const;
