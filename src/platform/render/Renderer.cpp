@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <chrono>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -23,6 +25,7 @@ Renderer::Impl::~Impl() {
         for (MeshRenderer* mr : c->owners) mr->slots().clear();
     if (gl::ContextSerial() == 0) return;
     auto& g = gl::f;
+    if (inFlight) g.DeleteSync(static_cast<GLsync>(inFlight));
     if (mesh.id) g.DeleteProgram(mesh.id);
     if (sky.id) g.DeleteProgram(sky.id);
     g.DeleteVertexArrays(1, &emptyVao);
@@ -126,6 +129,23 @@ void Renderer::Impl::Frame(float frameAlpha) {
     stats.drawCalls += stats.overlayDrawCalls;
 }
 
+// Off screen nothing waits for a frame as a swap would: the driver queued
+// frame after frame, in memory and out of sight of the clock. One frame is
+// let run behind the game, as with a swap chain, and no more.
+void Renderer::Impl::Pace() {
+    auto& g = gl::f;
+    GLsync done = g.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    g.Flush();
+    if (inFlight) {
+        GLsync previous = static_cast<GLsync>(inFlight);
+        constexpr GLuint64 kSecond = 1000000000ull;
+        while (g.ClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond) == GL_TIMEOUT_EXPIRED) {
+        }
+        g.DeleteSync(previous);
+    }
+    inFlight = done;
+}
+
 // --- Renderer -----------------------------------------------------------------
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -168,8 +188,13 @@ void Renderer::MeshRemoved(MeshRenderer& mr) {
 Renderer* Renderer::Current() { return current; }
 
 void Renderer::OnRender(float alpha) {
+    const auto t0 = std::chrono::steady_clock::now();
     RenderFrame(alpha);
-    if (autoPresent) impl_->window->SwapBuffers();
+    if (autoPresent)
+        impl_->window->SwapBuffers();
+    else
+        impl_->Pace();
+    impl_->stats.frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void Renderer::OnObjectDestroyed(GameObject&) {}

@@ -37,7 +37,8 @@ public:
 
     // Draws one frame without presenting it (screenshots, tests).
     void RenderFrame(float alpha = 1.f);
-    // Swap after each OnRender (off for tests that read pixels back).
+    // Swap after each OnRender; without it (off screen, tests that read
+    // pixels back) OnRender waits for the frame before last to finish instead.
     bool autoPresent = true;
 
     // Raised after the 3D pass; Draw2D calls are valid inside it.
@@ -58,6 +59,7 @@ public:
         int batches = 0;          // instanced mesh draws
         int staticRebuilds = 0;   // static cells whose members changed this frame
         int overlayDrawCalls = 0;
+        double frameSeconds = 0;  // the last OnRender, its swap or wait included
     };
     const Stats& stats() const;
     bool isGles() const;

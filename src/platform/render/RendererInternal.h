@@ -167,6 +167,7 @@ struct Renderer::Impl {
     unsigned instanceVbo = 0;
     size_t instanceCapacity = 0;
     Draw2DBatch draw2d;
+    void* inFlight = nullptr;  // off screen: the fence of the frame still being drawn
 
     std::unordered_map<render_detail::GroupKey, std::unique_ptr<DrawGroup>, render_detail::GroupKeyHash> groups;
     std::unordered_map<render_detail::CellKey, std::unique_ptr<StaticCell>, render_detail::CellKeyHash> cells;
@@ -192,6 +193,7 @@ struct Renderer::Impl {
     ~Impl();
     bool Init(std::string* error);
     void Frame(float alpha);
+    void Pace();
 
     // Bookkeeping (RendererBatches.cpp).
     void UpdateRenderers();
