@@ -26,7 +26,8 @@ Renderer::Impl::~Impl() {
     if (gl::ContextSerial() == 0) return;
     auto& g = gl::f;
     if (inFlight) g.DeleteSync(static_cast<GLsync>(inFlight));
-    if (mesh.id) g.DeleteProgram(mesh.id);
+    for (const MeshProgram& m : meshes)
+        if (m.id) g.DeleteProgram(m.id);
     if (sky.id) g.DeleteProgram(sky.id);
     g.DeleteVertexArrays(1, &emptyVao);
     g.DeleteVertexArrays(1, &dynVao);
@@ -37,24 +38,27 @@ Renderer::Impl::~Impl() {
 bool Renderer::Impl::Init(std::string* error) {
     auto& g = gl::f;
     const char* header = window->shaderHeader();
-    mesh.id = gl::BuildProgram(header, shaders::kMeshVertex, shaders::kMeshFragment, error);
-    if (!mesh.id) return false;
+    const auto loc = [&g](unsigned p, const char* n) { return g.GetUniformLocation(p, n); };
+    for (int v = 0; v < kMeshVariants; ++v) {
+        const std::string variant = std::string(header) + shaders::MeshVariant(v & kVariantTextured, v & kVariantTwoSided);
+        MeshProgram& mesh = meshes[v];
+        mesh.id = gl::BuildProgram(variant.c_str(), shaders::kMeshVertex, shaders::kMeshFragment, error);
+        if (!mesh.id) return false;
+        mesh.viewProj = loc(mesh.id, "uViewProj");
+        mesh.tex = loc(mesh.id, "uTex");
+        mesh.cameraPos = loc(mesh.id, "uCameraPos");
+        mesh.sunDir = loc(mesh.id, "uSunDir");
+        mesh.sunColor = loc(mesh.id, "uSunColor");
+        mesh.ambientSky = loc(mesh.id, "uAmbientSky");
+        mesh.ambientGround = loc(mesh.id, "uAmbientGround");
+        mesh.fogColor = loc(mesh.id, "uFogColor");
+        mesh.fog = loc(mesh.id, "uFog");
+        mesh.emissive = loc(mesh.id, "uEmissive");
+    }
     sky.id = gl::BuildProgram(header, shaders::kSkyVertex, shaders::kSkyFragment, error);
     if (!sky.id) return false;
     if (!draw2d.Init(header, error)) return false;
-    const auto loc = [&g](unsigned p, const char* n) { return g.GetUniformLocation(p, n); };
-    mesh.viewProj = loc(mesh.id, "uViewProj");
-    mesh.tex = loc(mesh.id, "uTex");
-    mesh.cameraPos = loc(mesh.id, "uCameraPos");
-    mesh.sunDir = loc(mesh.id, "uSunDir");
-    mesh.sunColor = loc(mesh.id, "uSunColor");
-    mesh.ambientSky = loc(mesh.id, "uAmbientSky");
-    mesh.ambientGround = loc(mesh.id, "uAmbientGround");
-    mesh.fogColor = loc(mesh.id, "uFogColor");
-    mesh.fog = loc(mesh.id, "uFog");
-    mesh.emissive = loc(mesh.id, "uEmissive");
     sky.invViewProj = loc(sky.id, "uInvViewProj");
-    sky.cameraPos = loc(sky.id, "uCameraPos");
     sky.top = loc(sky.id, "uTop");
     sky.horizon = loc(sky.id, "uHorizon");
     sky.ground = loc(sky.id, "uGround");

@@ -201,14 +201,18 @@ void Renderer::Impl::BuildInstances() {
             std::sort(g->moving.begin(), g->moving.end(), [this](const Instance& x, const Instance& y) {
                 return glm::distance(Vec3(x.model[3]), eye) > glm::distance(Vec3(y.model[3]), eye);
             });
+            frameInstances.insert(frameInstances.end(), g->moving.begin(), g->moving.end());
         } else {
-            // Near to far, so the depth test throws away what is hidden before it is shaded.
-            std::sort(g->visible.begin(), g->visible.end(),
-                      [](const StaticCell* a, const StaticCell* b) { return a->distance < b->distance; });
+            // Near to far, so the depth test throws away what is hidden before
+            // it is shaded. By the instance's centre: the ground under the
+            // whole city sorts late, not first.
+            order.clear();
             for (const StaticCell* c : g->visible)
-                frameInstances.insert(frameInstances.end(), c->instances.begin(), c->instances.end());
+                for (const Instance& in : c->instances) order.push_back({glm::distance2(Vec3(in.model[3]), eye), &in});
+            for (const Instance& in : g->moving) order.push_back({glm::distance2(Vec3(in.model[3]), eye), &in});
+            std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [d, in] : order) frameInstances.push_back(*in);
         }
-        frameInstances.insert(frameInstances.end(), g->moving.begin(), g->moving.end());
         g->count = frameInstances.size() - g->first;
     }
     shadowGroup.first = frameInstances.size();

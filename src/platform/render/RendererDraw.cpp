@@ -80,26 +80,35 @@ void Renderer::Impl::SetCommonUniforms() {
         sunDir = l->direction();
         sunColor = Vec3(l->color) * l->intensity;
     }
-    g.UseProgram(mesh.id);
-    g.UniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-    g.Uniform3f(mesh.cameraPos, eye.x, eye.y, eye.z);
-    g.Uniform3f(mesh.sunDir, sunDir.x, sunDir.y, sunDir.z);
-    g.Uniform3f(mesh.sunColor, sunColor.x, sunColor.y, sunColor.z);
     const Vec3 amb = Vec3(rs.ambient);
     // Light from below is the ground's bounce: the ambient a little darker and warmer.
     const Vec3 ambGround = amb * Vec3(0.62f, 0.6f, 0.56f);
-    g.Uniform3f(mesh.ambientSky, amb.x, amb.y, amb.z);
-    g.Uniform3f(mesh.ambientGround, ambGround.x, ambGround.y, ambGround.z);
-    g.Uniform3f(mesh.fogColor, rs.fogColor.x, rs.fogColor.y, rs.fogColor.z);
-    g.Uniform3f(mesh.fog, rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f);
-    g.Uniform1i(mesh.tex, 0);
+    for (const MeshProgram& mesh : meshes) {
+        g.UseProgram(mesh.id);
+        g.UniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+        g.Uniform3f(mesh.cameraPos, eye.x, eye.y, eye.z);
+        g.Uniform3f(mesh.sunDir, sunDir.x, sunDir.y, sunDir.z);
+        g.Uniform3f(mesh.sunColor, sunColor.x, sunColor.y, sunColor.z);
+        g.Uniform3f(mesh.ambientSky, amb.x, amb.y, amb.z);
+        g.Uniform3f(mesh.ambientGround, ambGround.x, ambGround.y, ambGround.z);
+        g.Uniform3f(mesh.fogColor, rs.fogColor.x, rs.fogColor.y, rs.fogColor.z);
+        g.Uniform3f(mesh.fog, rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f);
+        g.Uniform1i(mesh.tex, 0);
+    }
+    activeMesh = -1;
     g.ActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::Impl::BindMaterial(uint8_t flags, const Texture* tex) {
     auto& g = gl::f;
-    g.BindTexture(GL_TEXTURE_2D, tex ? tex->glId() : Textures::White()->glId());
-    g.Uniform1f(mesh.emissive, (flags & kEmissive) ? 1.f : 0.f);
+    // Only a lit face that shows its back needs the two-sided variant.
+    const int variant = (tex ? kVariantTextured : 0) | ((flags & kDoubleSided) && !(flags & kEmissive) ? kVariantTwoSided : 0);
+    if (variant != activeMesh) {
+        g.UseProgram(meshes[variant].id);
+        activeMesh = variant;
+    }
+    if (tex) g.BindTexture(GL_TEXTURE_2D, tex->glId());
+    g.Uniform1f(meshes[variant].emissive, (flags & kEmissive) ? 1.f : 0.f);
     if (flags & kDoubleSided)
         g.Disable(GL_CULL_FACE);
     else
@@ -174,8 +183,8 @@ void Renderer::Impl::DrawSky(const Camera& cam) {
     g.Disable(GL_BLEND);
     g.Disable(GL_CULL_FACE);
     g.UseProgram(sky.id);
+    activeMesh = -1;
     g.UniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, &inv[0][0]);
-    g.Uniform3f(sky.cameraPos, 0.f, 0.f, 0.f);
     g.Uniform3f(sky.top, rs.skyTop.x, rs.skyTop.y, rs.skyTop.z);
     g.Uniform3f(sky.horizon, rs.skyHorizon.x, rs.skyHorizon.y, rs.skyHorizon.z);
     g.Uniform3f(sky.ground, rs.skyGround.x, rs.skyGround.y, rs.skyGround.z);

@@ -133,9 +133,12 @@ struct MeshProgram {
     int viewProj, tex, cameraPos, sunDir, sunColor, ambientSky, ambientGround, fogColor, fog, emissive;
 };
 
+// Mesh shader variants, by these bits.
+constexpr int kVariantTextured = 1, kVariantTwoSided = 2, kMeshVariants = 4;
+
 struct SkyProgram {
     unsigned id = 0;
-    int invViewProj, cameraPos, top, horizon, ground, sunDir, sunColor;
+    int invViewProj, top, horizon, ground, sunDir, sunColor;
 };
 
 // A transparent thing to draw far to near.
@@ -159,7 +162,8 @@ struct Renderer::Impl {
     Stats stats;
     PoseInterpolator interpolator;
     GroundQuery ground;
-    render_detail::MeshProgram mesh;
+    render_detail::MeshProgram meshes[render_detail::kMeshVariants];
+    int activeMesh = -1;  // the variant in use, -1 after another program
     render_detail::SkyProgram sky;
     unsigned emptyVao = 0;
     unsigned dynVao = 0, dynVbo = 0;
@@ -174,6 +178,7 @@ struct Renderer::Impl {
     std::vector<StaticCell*> cellList;    // every cell, for the per-frame walk
     std::vector<DrawGroup*> liveGroups;   // groups with something to draw this frame
     std::vector<Instance> frameInstances;  // all of this frame's instances, group after group
+    std::vector<std::pair<float, const Instance*>> order;  // a group's instances by distance
     std::vector<render_detail::DynVertex> dynVertices;
     std::vector<render_detail::TransparentItem> transparent;
     std::vector<MeshRenderer*> shadowCasters;
