@@ -223,9 +223,9 @@ int App::Run() {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
         const Renderer::Stats& st = renderer->stats();
         Log::Info("Rendered {} frames: {:.1f} ms a frame, {:.1f} ms of it in the renderer; the last had {} draw calls, "
-                  "{} instances",
+                  "{} instances ({} hidden)",
                   rendered, wall * 1e3 / double(rendered), renderSeconds * 1e3 / double(rendered), st.drawCalls,
-                  st.instances);
+                  st.instances, st.occluded);
     }
     int status = 0;
     if (wantPictures && !renderer) {

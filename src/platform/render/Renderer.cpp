@@ -80,6 +80,7 @@ bool Renderer::Impl::Init(std::string* error) {
     g.VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynVertex, color)));
     g.BindVertexArray(0);
 
+    unitBox = Meshes::Box();
     shadowGroup.mesh = Meshes::Plane();
     shadowGroup.texture = Textures::ShadowBlob();
     shadowGroup.key = GroupKey{shadowGroup.mesh.get(), shadowGroup.texture.get(), 0,

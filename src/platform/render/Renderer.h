@@ -58,6 +58,8 @@ public:
         int instances = 0;
         int batches = 0;          // instanced mesh draws
         int staticRebuilds = 0;   // static cells whose members changed this frame
+        int occluders = 0;        // still boxes drawn into the occlusion buffer
+        int occluded = 0;         // instances in the frustum left out as hidden
         int overlayDrawCalls = 0;
         double frameSeconds = 0;  // the last OnRender, its swap or wait included
     };

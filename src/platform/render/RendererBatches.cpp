@@ -189,6 +189,14 @@ void Renderer::Impl::CullStatic() {
         g.lastUsed = frame;
         g.visible.push_back(cell);
     }
+    // The occluders: every still box in view that is big enough on screen.
+    occlusion.Begin(viewProj);
+    for (const DrawGroup* g : liveGroups) {
+        if (g->mesh != unitBox || (g->key.flags & kTransparent)) continue;
+        for (const StaticCell* c : g->visible)
+            for (const Instance& in : c->instances) occlusion.AddBox(in.model);
+    }
+    stats.occluders = occlusion.occluders();
 }
 
 void Renderer::Impl::BuildInstances() {
@@ -207,9 +215,21 @@ void Renderer::Impl::BuildInstances() {
             // it is shaded. By the instance's centre: the ground under the
             // whole city sorts late, not first.
             order.clear();
-            for (const StaticCell* c : g->visible)
-                for (const Instance& in : c->instances) order.push_back({glm::distance2(Vec3(in.model[3]), eye), &in});
-            for (const Instance& in : g->moving) order.push_back({glm::distance2(Vec3(in.model[3]), eye), &in});
+            const Bounds& local = g->mesh->bounds();
+            const auto consider = [&](const Instance& in) {
+                if (occlusion.Visible(local, in.model))
+                    order.push_back({glm::distance2(Vec3(in.model[3]), eye), &in});
+                else
+                    ++stats.occluded;
+            };
+            for (const StaticCell* c : g->visible) {
+                if (!occlusion.Visible(c->bounds)) {
+                    stats.occluded += int(c->instances.size());
+                    continue;
+                }
+                for (const Instance& in : c->instances) consider(in);
+            }
+            for (const Instance& in : g->moving) consider(in);
             std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
             for (const auto& [d, in] : order) frameInstances.push_back(*in);
         }

@@ -14,6 +14,7 @@
 #include "platform/render/Draw2DBatch.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/OcclusionBuffer.h"
 #include "platform/render/PoseCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
@@ -186,6 +187,8 @@ struct Renderer::Impl {
     std::vector<Vec2> ribbonUv;
     std::vector<std::pair<float, uint32_t>> particleOrder;
     PoseCache poses;
+    OcclusionBuffer occlusion;
+    std::shared_ptr<Mesh> unitBox;  // the mesh whose still instances hide what is behind them
     DrawGroup shadowGroup;
     uint32_t nextSerial = 0;
 

@@ -249,7 +249,7 @@ TEST_P(GlRender, StillSceneryAcrossCellsIsOneDrawCulledByCell) {
     // A row of boxes 100 m apart, far more than a cell, ahead of the camera
     // and behind it.
     for (int i = -5; i <= 5; ++i) Box(Vec3(0.f, -1.5f, -100.f * float(i) - 20.f), Color(1, 0, 0, 1));
-    MeshRenderer* nearBox = Box(Vec3(0.f, 0.f, 0.f), Color(0, 1, 0, 1));
+    MeshRenderer* nearBox = Box(Vec3(-2.5f, 0.f, 0.f), Color(0, 1, 0, 1));  // beside the row, hiding none of it
     r_.world->Step(Renderer::kStillFramesForStatic + 2);
     Render();
     EXPECT_EQ(r_.renderer->stats().batches, 1) << "one instanced draw for every still box";
@@ -258,6 +258,20 @@ TEST_P(GlRender, StillSceneryAcrossCellsIsOneDrawCulledByCell) {
     // The sky goes behind what is drawn, and fills the rest.
     EXPECT_TRUE(Near(At(nearBox->transform().position()), Color(0, 1, 0, 1)));
     EXPECT_FALSE(Near(PixelAt(frame_, w_, h_, w_ / 2, h_ - 1), cam_->backgroundColor)) << "no sky";
+}
+
+TEST_P(GlRender, WhatAWallHidesIsNotDrawnAndWhatPeepsOverItIs) {
+    MeshRenderer* wall = Box(Vec3(0.f, 0.f, 0.f), Color(0, 0, 1, 1));
+    wall->transform().SetLocalScale(Vec3(30.f, 4.f, 1.f));
+    for (int i = 0; i < 5; ++i) Box(Vec3(-4.f + 2.f * float(i), 0.f, -6.f), Color(1, 0, 0, 1));  // behind it
+    MeshRenderer* tall = Box(Vec3(0.f, 0.f, -6.f), Color(1, 1, 0, 1));
+    tall->transform().SetLocalScale(Vec3(1.f, 12.f, 1.f));  // its top shows over the wall
+    r_.world->Step(Renderer::kStillFramesForStatic + 2);
+    Render();
+    EXPECT_EQ(r_.renderer->stats().occluded, 5);
+    EXPECT_EQ(r_.renderer->stats().instances, 2);
+    EXPECT_TRUE(Near(At(Vec3(0.f, 5.f, -6.f)), Color(1, 1, 0, 1)));
+    EXPECT_TRUE(Near(At(Vec3(-4.f, 0.f, 0.5f)), Color(0, 0, 1, 1)));
 }
 
 std::string ContextName(const ::testing::TestParamInfo<bool>& p) { return p.param ? "Es30" : "Core33"; }
