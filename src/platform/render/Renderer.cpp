@@ -209,6 +209,15 @@ void Renderer::RenderFrame(float alpha) { impl_->Frame(alpha); }
 void Renderer::SetPoseInterpolator(PoseInterpolator fn) { impl_->interpolator = std::move(fn); }
 void Renderer::SetGroundQuery(GroundQuery fn) { impl_->ground = std::move(fn); }
 const Renderer::Stats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::LastFrameGroups(std::vector<DrawnGroup>& out) const {
+    static_assert(sizeof(Instance) == 24 * sizeof(float));
+    out.clear();
+    for (const DrawGroup* g : impl_->liveGroups)
+        if (g->count > 0)
+            out.push_back(DrawnGroup{g->mesh.get(), g->key.subMesh, g->texture.get(), (g->key.flags & kTransparent) != 0,
+                                     &impl_->frameInstances[g->first].model[0][0], g->count});
+}
 bool Renderer::isGles() const { return impl_->window->isGles(); }
 Window& Renderer::window() const { return *impl_->window; }
 

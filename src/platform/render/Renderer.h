@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Signal.h"
@@ -16,7 +17,9 @@
 namespace platform {
 
 class GameObject;
+class Mesh;
 class MeshRenderer;
+class Texture;
 class Window;
 class Draw2DBatch;
 
@@ -64,6 +67,19 @@ public:
         double frameSeconds = 0;  // the last OnRender, its swap or wait included
     };
     const Stats& stats() const;
+    // What the last frame drew instanced, group by group, for benchmarks
+    // that replay the same instances bare. Each instance is 24 floats: the
+    // model matrix, the colour, the texture offset and scale. Valid until
+    // the next frame.
+    struct DrawnGroup {
+        const Mesh* mesh;
+        uint32_t subMesh;
+        const Texture* texture;
+        bool transparent;
+        const float* instances;
+        size_t count;
+    };
+    void LastFrameGroups(std::vector<DrawnGroup>& out) const;
     bool isGles() const;
     Window& window() const;
 
