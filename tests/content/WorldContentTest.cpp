@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/traffic/LaneFollower.h"
+#include "platform/traffic/TrafficNetwork.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/vehicle/AIDriver.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -251,6 +252,7 @@ TEST_F(Garage, TurntableSpawnPointHoldsACarInViewOfEachCameraView) {
 #include "platform/core/Random.h"
 #include "platform/physics/BulletPool.h"
 #include "platform/physics/Collision.h"
+#include "platform/traffic/TrafficNetwork.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UISystem.h"
@@ -291,20 +293,21 @@ TEST_F(City, SteadyFramesAllocateNothing) {
 }
 
 // The same city with everything that happens in it: the player's car driven
-// into traffic and put down somewhere else every few seconds (so the ring of
-// traffic around it is recycled), traffic cars that stop for the hit and
-// drive on, and now and then one wrecked and left to physics until the
-// spawner takes it back. No frame allocates, neither through operator new
-// nor from the heap under Bullet. (The car is invulnerable here: a hit's
-// damage is written when the car rests, which is a save, not a frame; the
-// vehicle tests count hits that cost health.)
+// straight at the traffic ahead, put down behind another car every four
+// seconds and far off every eight (so the ring of traffic round it, wrecks and
+// all, is recycled), traffic cars that stop for the hit or at a crossing and
+// drive on, and up to three at a time wrecked and left to physics. No frame
+// allocates, neither through operator new nor from the heap under Bullet.
+// (The car is invulnerable and does not drift here: a hit's damage is written
+// when the car rests, which is a save rather than a frame, and the vehicle
+// tests count hits that cost health; a drift's start and end are log lines.)
 TEST_F(City, CrashesStopsAndRecyclesAllocateNothing) {
     platform::Random::Seed(11);
     int frame = 0;
     VehicleManager::Get().SetPlayerInput([&frame] {
         VehicleInput in;
-        in.throttle = 1.f;
-        in.steer = 0.3f * std::sin(float(frame) * 0.02f);
+        in.throttle = frame % 240 < 200 ? 1.f : 0.f;  // straight at the car ahead (no drifting: its log lines allocate)
+        in.brake = frame % 240 < 200 ? 0.f : 1.f;
         return in;
     });
     world->Step(60 * 5);
@@ -317,8 +320,14 @@ TEST_F(City, CrashesStopsAndRecyclesAllocateNothing) {
     const Connection recycleHook = spawner->onCarRecycled.Connect([&recycled](GameObject&) { ++recycled; });
     std::vector<char> wasStopped(256, 0);
     auto frameOnce = [&] {
-        if (frame % 240 == 0) {
-            // Down on a lane among the traffic, facing the way it drives.
+        if (frame % 480 == 0) {
+            // Far off, so the ring of traffic, wrecks and all, is recycled round it.
+            if (auto hit = TrafficNetwork::Current()->RandomPointInRing(player->transform().position(), 400.f, 700.f,
+                                                                        Vec3(0.f)))
+                player->Transport(hit->point + Vec3(0.f, 0.6f, 0.f),
+                                  LookRotation(hit->container->DirectionAt(hit->lane, hit->along)));
+        } else if (frame % 480 == 240) {
+            // Down on a lane behind a traffic car, facing the way it drives.
             for (int i = 0; i < spawner->carCount(); ++i) {
                 GameObject* car = spawner->car((frame / 240 + i) % spawner->carCount());
                 auto* f = car ? car->GetComponent<LaneFollower>() : nullptr;
@@ -327,9 +336,13 @@ TEST_F(City, CrashesStopsAndRecyclesAllocateNothing) {
                 break;
             }
         }
-        if (frame % 120 == 60 && spawner->carCount() > 0)
-            if (GameObject* car = spawner->car(frame / 120 % spawner->carCount()))
+        if (frame % 120 == 60 && spawner->carCount() > 0) {
+            int wrecks = 0;
+            for (int i = 0; i < spawner->carCount(); ++i)
+                if (auto* f = spawner->car(i) ? spawner->car(i)->GetComponent<LaneFollower>() : nullptr) wrecks += f->released();
+            if (GameObject* car = spawner->car(frame / 120 % spawner->carCount()); car && wrecks < 3)
                 if (auto* f = car->GetComponent<LaneFollower>(); f && f->following()) f->ReleaseToPhysics();
+        }
         world->Step(1);
         for (int i = 0; i < spawner->carCount() && i < 256; ++i)
             if (auto* f = spawner->car(i) ? spawner->car(i)->GetComponent<LaneFollower>() : nullptr) {
