@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (perPlain > 0)
-        std::printf("frame loop / plain loop, per behaviour: %.1f (%.1f ns vs %.1f ns); an empty world's frame %.2f us\n",
-                    perBehaviour / perPlain, perBehaviour * 1e9, perPlain * 1e9, emptyFrame);
+        std::printf("frame loop / plain loop, per behaviour: %.1f (%.1f ns vs %.1f ns); an empty world's frame %.0f ns\n",
+                    perBehaviour / perPlain, perBehaviour * 1e9, perPlain * 1e9, emptyFrame * 1e3);
     benchmark::Shutdown();
     return 0;
 }
