@@ -1,10 +1,16 @@
-// One money write (stored, committed and announced on the bus) and one read,
-// as the garage and the HUD do them.
+// One money write (stored, committed and announced on the bus to two
+// listeners) as the garage and the HUD do it, interleaved write for write
+// with the same upsert on SQLite directly (same table and pragmas); and one
+// read.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "RawSqlite.h"
 
 #include "game/progress/GameConstants.h"
 #include "game/progress/UserProgress.h"
@@ -45,12 +51,34 @@ struct TempProgress {
     }
 };
 
-void BM_MoneyWrite(benchmark::State& state) {
+double ratio = 0, ours = 0, raw = 0;
+
+void BM_MoneyWriteAgainstRawUpsert(benchmark::State& state) {
     TempProgress temp;
+    bench::RawSqlite direct(temp.dir / "raw.db");
+    if (!direct.ok()) return state.SkipWithError("raw SQLite did not open");
+    for (int i = 0; i < 80; ++i) direct.SetInt("vehicle_key_" + std::to_string(i), i);  // as many keys as the save
+    const std::string key = "user_money_";
     int money = 0;
-    for (auto _ : state) game::UserProgress::SetMoney(++money);
+    double a = 0, b = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        game::UserProgress::SetMoney(++money);
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(direct.SetInt(key, money));
+        const auto t2 = std::chrono::steady_clock::now();
+        a += std::chrono::duration<double>(t1 - t0).count();
+        b += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    ours = a / n;
+    raw = b / n;
+    ratio = a / b;
+    state.counters["progress_us"] = ours * 1e6;
+    state.counters["raw_us"] = raw * 1e6;
+    state.counters["ratio"] = ratio;
 }
-BENCHMARK(BM_MoneyWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoneyWriteAgainstRawUpsert)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_MoneyRead(benchmark::State& state) {
     TempProgress temp;
@@ -61,4 +89,11 @@ BENCHMARK(BM_MoneyRead)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (raw > 0)
+        std::printf("money write / raw SQLite upsert: %.2f (%.2f us vs %.2f us)\n", ratio, ours * 1e6, raw * 1e6);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,16 +1,21 @@
 // Cost of one saved-progress write and one read, as the money counter does them,
 // and the longest single write: a write runs inside a frame, so its worst case
 // matters more than its mean (flushes to the disk happen on the save's own thread).
+// The write is also run interleaved, write for write, with the same upsert on
+// SQLite directly (same table and pragmas, no checkpoints on the writer's
+// clock either), and the ratio printed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "RawSqlite.h"
 #include "platform/save/SaveFile.h"
 
 namespace {
@@ -75,6 +80,35 @@ void BM_SaveWriteWhileLocked(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWriteWhileLocked);
 
+double ratio = 0, ours = 0, raw = 0;
+
+void BM_SaveWriteIntAgainstRawUpsert(benchmark::State& state) {
+    TempSave temp;
+    bench::RawSqlite direct(temp.dir / "raw.db");
+    if (!direct.ok()) return state.SkipWithError("raw SQLite did not open");
+    for (int i = 0; i < 300; ++i) direct.SetInt("vehicle_stage_" + std::to_string(i), i);
+    const std::string key = "user_money_";
+    int money = 0;
+    double a = 0, b = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(temp.save->SetInt(key, ++money));
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(direct.SetInt(key, money));
+        const auto t2 = std::chrono::steady_clock::now();
+        a += std::chrono::duration<double>(t1 - t0).count();
+        b += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    ours = a / n;
+    raw = b / n;
+    ratio = a / b;
+    state.counters["save_us"] = ours * 1e6;
+    state.counters["raw_us"] = raw * 1e6;
+    state.counters["ratio"] = ratio;
+}
+BENCHMARK(BM_SaveWriteIntAgainstRawUpsert)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveReadInt(benchmark::State& state) {
     TempSave temp;
     temp.save->SetInt("user_money_", 1234);
@@ -84,4 +118,11 @@ BENCHMARK(BM_SaveReadInt);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (raw > 0)
+        std::printf("save write / raw SQLite upsert: %.2f (%.2f us vs %.2f us)\n", ratio, ours * 1e6, raw * 1e6);
+    benchmark::Shutdown();
+    return 0;
+}

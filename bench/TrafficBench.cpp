@@ -1,7 +1,13 @@
 // Traffic and navigation costs on a city-sized grid: one drive step of 200
-// lane followers (reported per car), and a path across the whole city.
+// lane followers (reported per car), interleaved step for step with the
+// floor of that work: 200 plain cars on the same lanes that keep their gap
+// to the car ahead and take a linked lane at each end, nothing more (no
+// crossings taken in turn, no turns, no player); and a path across the city.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -44,6 +50,80 @@ void BuildLanes() {
     }
 }
 
+// The floor: each car a lane, a distance along it and a speed.
+class PlainTraffic {
+public:
+    explicit PlainTraffic(int cars) {
+        std::vector<LaneContainer*> containers;
+        for (const auto& go : World::Current().ActiveScene().objects())
+            if (auto* c = go->GetComponent<LaneContainer>()) containers.push_back(c);
+        for (LaneContainer* c : containers)
+            for (int l = 0; l < c->laneCount(); ++l)
+                lanes_.push_back({c->WorldPoint(l, 0), c->WorldPoint(l, c->pointCount(l) - 1), c->Length(l), c->Speed(l), {}, {}});
+        for (Lane& a : lanes_)
+            for (size_t j = 0; j < lanes_.size(); ++j)
+                if (glm::distance(a.to, lanes_[j].from) < 3.2f && glm::distance(a.from, lanes_[j].to) > 1.f)
+                    a.next.push_back(int(j));
+        for (int i = 0; i < cars; ++i) {
+            const int lane = int(Random::Range(0, int(lanes_.size())));
+            cars_.push_back({lane, Random::Range(0.f, lanes_[size_t(lane)].length), 8.f, Vec3(0.f), Quat(1, 0, 0, 0)});
+            lanes_[size_t(lane)].cars.push_back(i);
+        }
+    }
+    void Step(float dt) {
+        constexpr float kLength = 4.5f, kMinGap = 2.5f, kHeadway = 1.2f, kAccel = 3.f, kBrake = 7.f;
+        for (Lane& lane : lanes_)
+            std::sort(lane.cars.begin(), lane.cars.end(), [this](int a, int b) { return cars_[size_t(a)].s < cars_[size_t(b)].s; });
+        for (Lane& lane : lanes_) {
+            for (size_t k = 0; k < lane.cars.size(); ++k) {
+                Car& c = cars_[size_t(lane.cars[k])];
+                const float gap = k + 1 < lane.cars.size() ? cars_[size_t(lane.cars[k + 1])].s - c.s - kLength : 1e9f;
+                const float want = gap - (kMinGap + c.v * kHeadway);
+                const float a = std::clamp(want, -kBrake, kAccel);
+                c.v = std::clamp(c.v + a * dt, 0.f, lane.speed);
+                c.s += c.v * dt;
+            }
+        }
+        for (size_t i = 0; i < cars_.size(); ++i) {
+            Car& c = cars_[i];
+            Lane* lane = &lanes_[size_t(c.lane)];
+            if (c.s > lane->length && !lane->next.empty()) {
+                c.s -= lane->length;
+                std::erase(lane->cars, int(i));
+                c.lane = lane->next[size_t(Random::Range(0, int(lane->next.size())))];
+                lane = &lanes_[size_t(c.lane)];
+                lane->cars.push_back(int(i));
+            }
+            const Vec3 dir = (lane->to - lane->from) / lane->length;
+            c.position = lane->from + dir * std::min(c.s, lane->length);
+            c.rotation = LookRotation(dir);
+        }
+    }
+    int moving() const {
+        int n = 0;
+        for (const Car& c : cars_) n += c.v > 0.5f;
+        return n;
+    }
+
+private:
+    struct Lane {
+        Vec3 from, to;
+        float length, speed;
+        std::vector<int> next;
+        std::vector<int> cars;
+    };
+    struct Car {
+        int lane;
+        float s, v;
+        Vec3 position;
+        Quat rotation;
+    };
+    std::vector<Lane> lanes_;
+    std::vector<Car> cars_;
+};
+
+double perCar[2] = {0, 0}, perPlainCar[2] = {0, 0};
+
 void BM_TrafficStep(benchmark::State& state) {
     const bool bodies = state.range(0) != 0;
     constexpr int kCars = 200;
@@ -70,13 +150,30 @@ void BM_TrafficStep(benchmark::State& state) {
     const float dt = Time::fixedDeltaTime();
     world->Step(500, dt);  // ten seconds: queues form at the crossings
 
-    for (auto _ : state) world->Step(1, dt);  // one frame, one drive step
+    PlainTraffic plain(kCars);
+    for (int i = 0; i < 500; ++i) plain.Step(dt);
+
+    double ours = 0, floor = 0;
+    for (auto _ : state) {  // one frame, one drive step, on each side
+        const auto t0 = std::chrono::steady_clock::now();
+        world->Step(1, dt);
+        const auto t1 = std::chrono::steady_clock::now();
+        plain.Step(dt);
+        const auto t2 = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        floor += std::chrono::duration<double>(t2 - t1).count();
+    }
 
     int moving = 0;
     for (LaneFollower* f : net->followers()) moving += f->speed() > 0.5f;
+    const double steps = static_cast<double>(state.iterations());
+    perCar[bodies] = ours / steps / kCars;
+    perPlainCar[bodies] = floor / steps / kCars;
     state.counters["moving"] = moving;
-    state.counters["per_car"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCars,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["moving_plain"] = plain.moving();
+    state.counters["us_per_car"] = perCar[bodies] * 1e6;
+    state.counters["us_per_plain_car"] = perPlainCar[bodies] * 1e6;
+    state.counters["ratio"] = ours / floor;
     world.reset();
 }
 BENCHMARK(BM_TrafficStep)->Arg(0)->Arg(1)->ArgName("kinematic_bodies")->Unit(benchmark::kMicrosecond);
@@ -136,4 +233,14 @@ BENCHMARK(BM_PathAcrossCity)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (int bodies = 0; bodies < 2; ++bodies)
+        if (perPlainCar[bodies] > 0)
+            std::printf("traffic step per car%s / plain cars: %.1f (%.2f us vs %.2f us)\n",
+                        bodies ? " with kinematic bodies" : "", perCar[bodies] / perPlainCar[bodies], perCar[bodies] * 1e6,
+                        perPlainCar[bodies] * 1e6);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -190,6 +190,9 @@ int App::Run() {
     if (frames < 0 && (headless || window.isOffscreen())) frames = 60L * 60 * 60;
 
     auto last = std::chrono::steady_clock::now();
+    const auto runStart = last;
+    double renderSeconds = 0;
+    long rendered = 0;
     bool quit = false;
     for (long i = 0; !quit && (frames < 0 || i < frames); ++i) {
         if (!headless) {
@@ -210,6 +213,19 @@ int App::Run() {
         }
         if (renderer) renderer->autoPresent = !window.isOffscreen();
         world.Frame(dt);
+        if (renderer) {
+            renderSeconds += renderer->stats().frameSeconds;
+            ++rendered;
+        }
+    }
+    if (rendered > 0) {
+        // Off screen the renderer keeps one frame in flight, as a swap chain does: this is the real rate.
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+        const Renderer::Stats& st = renderer->stats();
+        Log::Info("Rendered {} frames: {:.1f} ms a frame, {:.1f} ms of it in the renderer; the last had {} draw calls, "
+                  "{} instances ({} hidden)",
+                  rendered, wall * 1e3 / double(rendered), renderSeconds * 1e3 / double(rendered), st.drawCalls,
+                  st.instances, st.occluded);
     }
     int status = 0;
     if (wantPictures && !renderer) {

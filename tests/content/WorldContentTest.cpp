@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/traffic/LaneFollower.h"
+#include "platform/traffic/TrafficNetwork.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/vehicle/AIDriver.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -249,8 +250,13 @@ TEST_F(Garage, TurntableSpawnPointHoldsACarInViewOfEachCameraView) {
 #include "game/driving/rewards/BonusFreeRewardManager.h"
 #include "game/progress/UserProgress.h"
 #include "platform/core/Random.h"
+#include "platform/physics/BulletPool.h"
+#include "platform/physics/Collision.h"
+#include "platform/traffic/TrafficNetwork.h"
+#include "platform/traffic/TrafficSpawner.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UISystem.h"
+#include "platform/vehicle/VehicleInput.h"
 #include "support/AllocationCounter.h"
 
 // The whole city in steady state: traffic and police driving round the
@@ -284,4 +290,77 @@ TEST_F(City, SteadyFramesAllocateNothing) {
     EXPECT_EQ(allocations, 0) << "heap allocations in 300 steady city frames";
     EXPECT_EQ(hud->moneyTxt->text(), "1,600");
     EXPECT_LT(hud->autoStartBonusRewardTime, clock - 4.f);
+}
+
+// The same city with everything that happens in it: the player's car driven
+// straight at the traffic ahead, put down behind another car every four
+// seconds and far off every eight (so the ring of traffic round it, wrecks and
+// all, is recycled), traffic cars that stop for the hit or at a crossing and
+// drive on, and up to three at a time wrecked and left to physics. No frame
+// allocates, neither through operator new nor from the heap under Bullet.
+// (The car is invulnerable and does not drift here: a hit's damage is written
+// when the car rests, which is a save rather than a frame, and the vehicle
+// tests count hits that cost health; a drift's start and end are log lines.)
+TEST_F(City, CrashesStopsAndRecyclesAllocateNothing) {
+    platform::Random::Seed(11);
+    int frame = 0;
+    VehicleManager::Get().SetPlayerInput([&frame] {
+        VehicleInput in;
+        in.throttle = frame % 240 < 200 ? 1.f : 0.f;  // straight at the car ahead (no drifting: its log lines allocate)
+        in.brake = frame % 240 < 200 ? 0.f : 1.f;
+        return in;
+    });
+    world->Step(60 * 5);
+    VehicleController* player = VehicleManager::Get().playerVehicle();
+    ASSERT_NE(player, nullptr);
+    player->SetInvulnerable(true);
+    auto* spawner = GameObject::Find("CivilianSpawner")->GetComponent<TrafficSpawner>();
+    int hits = 0, recycled = 0, restarted = 0;
+    const Connection hitHook = player->collided.Connect([&hits](const Collision&) { ++hits; });
+    const Connection recycleHook = spawner->onCarRecycled.Connect([&recycled](GameObject&) { ++recycled; });
+    std::vector<char> wasStopped(256, 0);
+    auto frameOnce = [&] {
+        if (frame % 480 == 0) {
+            // Far off, so the ring of traffic, wrecks and all, is recycled round it.
+            if (auto hit = TrafficNetwork::Current()->RandomPointInRing(player->transform().position(), 400.f, 700.f,
+                                                                        Vec3(0.f)))
+                player->Transport(hit->point + Vec3(0.f, 0.6f, 0.f),
+                                  LookRotation(hit->container->DirectionAt(hit->lane, hit->along)));
+        } else if (frame % 480 == 240) {
+            // Down on a lane behind a traffic car, facing the way it drives.
+            for (int i = 0; i < spawner->carCount(); ++i) {
+                GameObject* car = spawner->car((frame / 240 + i) % spawner->carCount());
+                auto* f = car ? car->GetComponent<LaneFollower>() : nullptr;
+                if (!f || !f->onLane() || !car->activeInHierarchy()) continue;
+                player->Transport(f->position() - f->forward() * 25.f + Vec3(0.f, 0.6f, 0.f), LookRotation(f->forward()));
+                break;
+            }
+        }
+        if (frame % 120 == 60 && spawner->carCount() > 0) {
+            int wrecks = 0;
+            for (int i = 0; i < spawner->carCount(); ++i)
+                if (auto* f = spawner->car(i) ? spawner->car(i)->GetComponent<LaneFollower>() : nullptr) wrecks += f->released();
+            if (GameObject* car = spawner->car(frame / 120 % spawner->carCount()); car && wrecks < 3)
+                if (auto* f = car->GetComponent<LaneFollower>(); f && f->following()) f->ReleaseToPhysics();
+        }
+        world->Step(1);
+        for (int i = 0; i < spawner->carCount() && i < 256; ++i)
+            if (auto* f = spawner->car(i) ? spawner->car(i)->GetComponent<LaneFollower>() : nullptr) {
+                const bool stopped = f->halted() || f->waitingAtJunction();
+                restarted += wasStopped[size_t(i)] && !stopped;
+                wasStopped[size_t(i)] = stopped;
+            }
+        ++frame;
+    };
+    for (int i = 0; i < 60 * 60; ++i) frameOnce();  // every kind of event has happened, Bullet's arrays are grown
+    hits = recycled = restarted = 0;
+    const long bulletHeap = BulletPool::heapAllocations();
+    alloccount::Start();
+    for (int i = 0; i < 60 * 30; ++i) frameOnce();
+    const long allocations = alloccount::Stop();
+    EXPECT_EQ(allocations, 0) << "heap allocations in 30 s of crashes, stops and recycles";
+    EXPECT_EQ(BulletPool::heapAllocations() - bulletHeap, 0) << "from the heap under Bullet";
+    EXPECT_GT(hits, 3) << "the player's car hit things";
+    EXPECT_GT(recycled, 10) << "traffic was recycled";
+    EXPECT_GT(restarted, 10) << "traffic stopped and drove on";
 }

@@ -5,6 +5,7 @@
 #include "game/catalogue/CarInforMonitor.h"
 #include "game/progress/UserProgress.h"
 #include "platform/core/Log.h"
+#include "platform/sdk/AppLifecycle.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -27,6 +28,13 @@ void VehicleProgress::Install(platform::VehicleManager& vm, platform::Connection
     hooks.Add(vm.vehicleCreated.Connect([](platform::VehicleController& car) { OnVehicleCreated(car); }));
     hooks.Add(vm.vehicleEnabled.Connect([](platform::VehicleController& car) { OnVehicleEnabled(car); }));
     hooks.Add(vm.playerRegistered.Connect([](platform::VehicleController& car) { OnPlayerRegistered(car); }));
+    // Hits are written when a car rests; an app sent to the background may
+    // never come back, so going there writes them.
+    hooks.Add(platform::AppLifecycle::paused().Connect([&vm](bool paused) {
+        if (!paused) return;
+        for (platform::VehicleController* car : vm.cars())
+            if (auto* damage = car->GetComponent<platform::VehicleDamage>()) damage->FlushStores();
+    }));
 }
 
 void VehicleProgress::OnVehicleCreated(platform::VehicleController& car) {

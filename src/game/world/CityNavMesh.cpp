@@ -7,6 +7,7 @@
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/physics/Collider.h"
 
 using namespace platform;
@@ -58,10 +59,20 @@ void CityNavMesh::Build() {
     s.cellSize = cellSize;
     s.agentRadius = agentRadius;
     s.tileSize = tileSize;
-    if (!mesh_.Build(city->driveVertices(), city->driveIndices(), obstacles, s)) return;  // Build logged why
+    // The city's numbers and what the builder is given: change either and the
+    // cached mesh no longer answers to the key.
+    NavMeshCache::Key key = NavMeshCache::KeyOf(city->driveVertices(), city->driveIndices(), obstacles, s);
+    key.Add(city->blocks).Add(city->blockSize).Add(city->streetWidth).Add(city->avenueRow).Add(city->seed);
+    key.Add(city->parks).Add(city->plazas).Add(city->hills).Add(obstacleTags).Add(obstacleNames);
+    const auto file = NavMeshCache::PathFor(gameObject().name());
+    const bool cached = NavMeshCache::Load(file, key.value(), s, mesh_) == NavMeshCache::Result::Loaded;
+    if (!cached) {
+        if (!mesh_.Build(city->driveVertices(), city->driveIndices(), obstacles, s)) return;  // Build logged why
+        NavMeshCache::Store(file, key.value(), mesh_);
+    }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    Log::Info("City navigation mesh: {} tiles, {} polygons, {} obstacles, {:.0f} ms", mesh_.tileCount(),
-              mesh_.polygonCount(), obstacles_, ms);
+    Log::Info("City navigation mesh: {} tiles, {} polygons, {} obstacles, {} in {:.0f} ms", mesh_.tileCount(),
+              mesh_.polygonCount(), obstacles_, cached ? "read from the cache" : "built", ms);
 }
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #pragma once
 // The navigation mesh over the city's drivable surfaces (streets, plazas,
-// hill terraces), built once when the scene loads from the CityBuilder on the
+// hill terraces), made once when the scene loads from the CityBuilder on the
 // same object, with buildings, planters, trees and harbour containers cut out.
-// While enabled it is the active mesh that agents and AI drivers use.
+// It is kept in the data directory (NavMeshCache) under a key of the city's
+// numbers and everything the build takes, and read back from there while
+// neither changes. While enabled it is the active mesh that agents and AI
+// drivers use.
 #include <string>
 #include <vector>
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/Log.h"
@@ -294,16 +295,139 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<uint32_
         Clear();
         return false;
     }
+    if (!FinishSetup()) {
+        Log::Error(error_);
+        return false;
+    }
+    return true;
+}
+
+bool NavMesh::FinishSetup() {
     query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh_, 4096))) {
         error_ = "navigation mesh: the path search could not be set up";
-        Log::Error(error_);
         Clear();
         return false;
     }
     polys_.resize(kMaxPolys);
     straight_.resize(kMaxCorners * 3);
     return true;
+}
+
+// ---- saved form ----------------------------------------------------------
+// The mesh's parameters, then each tile's size and Detour's bytes for it.
+
+namespace {
+
+template <class T>
+void Put(std::vector<uint8_t>& out, const T& v) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&v);
+    out.insert(out.end(), p, p + sizeof(T));
+}
+
+struct Reader {
+    const uint8_t* at;
+    const uint8_t* end;
+    template <class T>
+    bool Get(T& v) {
+        if (size_t(end - at) < sizeof(T)) return false;
+        std::memcpy(&v, at, sizeof(T));
+        at += sizeof(T);
+        return true;
+    }
+};
+
+// The bytes a tile with this header takes, laid out as dtCreateNavMeshData does.
+size_t TileSize(const dtMeshHeader& h) {
+    const auto align = [](size_t n) { return (n + 3) & ~size_t(3); };
+    if (h.vertCount < 0 || h.polyCount < 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 || h.detailVertCount < 0 ||
+        h.detailTriCount < 0 || h.bvNodeCount < 0 || h.offMeshConCount < 0)
+        return 0;
+    return align(sizeof(dtMeshHeader)) + align(sizeof(float) * 3 * size_t(h.vertCount)) +
+           align(sizeof(dtPoly) * size_t(h.polyCount)) + align(sizeof(dtLink) * size_t(h.maxLinkCount)) +
+           align(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
+           align(sizeof(float) * 3 * size_t(h.detailVertCount)) + align(sizeof(unsigned char) * 4 * size_t(h.detailTriCount)) +
+           align(sizeof(dtBVNode) * size_t(h.bvNodeCount)) + align(sizeof(dtOffMeshConnection) * size_t(h.offMeshConCount));
+}
+
+}  // namespace
+
+bool NavMesh::Save(std::vector<uint8_t>& out) const {
+    out.clear();
+    if (!mesh_) return false;
+    const dtNavMesh& m = *mesh_;
+    Put(out, *m.getParams());
+    uint32_t count = 0;
+    for (int i = 0; i < m.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m.getTile(i); t && t->header && t->dataSize > 0) ++count;
+    Put(out, count);
+    for (int i = 0; i < m.getMaxTiles(); ++i) {
+        const dtMeshTile* t = m.getTile(i);
+        if (!t || !t->header || t->dataSize <= 0) continue;
+        Put(out, uint32_t(t->dataSize));
+        out.insert(out.end(), t->data, t->data + t->dataSize);
+    }
+    return true;
+}
+
+bool NavMesh::Load(const uint8_t* data, size_t size, const NavMeshSettings& settings) {
+    Clear();
+    settings_ = settings;
+    error_.clear();
+    Reader in{data, data + size};
+    dtNavMeshParams params{};
+    uint32_t count = 0;
+    if (!in.Get(params) || !in.Get(count)) {
+        error_ = "it ends before its first tile";
+        return false;
+    }
+    if (count == 0 || params.maxTiles <= 0 || count > uint32_t(params.maxTiles)) {
+        error_ = "it holds " + std::to_string(count) + " tiles for room for " + std::to_string(params.maxTiles);
+        return false;
+    }
+    mesh_ = dtAllocNavMesh();
+    if (!mesh_ || dtStatusFailed(mesh_->init(&params))) {
+        error_ = "Detour refuses its parameters";
+        Clear();
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t bytes = 0;
+        if (!in.Get(bytes) || bytes < sizeof(dtMeshHeader) || size_t(in.end - in.at) < bytes) {
+            error_ = "tile " + std::to_string(i) + " is cut short";
+            Clear();
+            return false;
+        }
+        dtMeshHeader header;
+        std::memcpy(&header, in.at, sizeof header);
+        if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION || TileSize(header) != bytes) {
+            error_ = "tile " + std::to_string(i) + " does not match its header";
+            Clear();
+            return false;
+        }
+        auto* tile = static_cast<unsigned char*>(dtAlloc(int(bytes), DT_ALLOC_PERM));
+        if (!tile) {
+            error_ = "out of memory";
+            Clear();
+            return false;
+        }
+        std::memcpy(tile, in.at, bytes);
+        in.at += bytes;
+        if (dtStatusFailed(mesh_->addTile(tile, int(bytes), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(tile);
+            error_ = "Detour refuses tile " + std::to_string(i);
+            Clear();
+            return false;
+        }
+        ++tiles_;
+        polygons_ += header.polyCount;
+    }
+    if (in.at != in.end) {
+        error_ = std::to_string(in.end - in.at) + " bytes follow the last tile";
+        Clear();
+        return false;
+    }
+    return FinishSetup();
 }
 
 bool NavMesh::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) {

@@ -2,6 +2,7 @@
 // A navigation mesh over the drivable surfaces, built with Recast at load and
 // searched with Detour. Built in square tiles so a whole city stays quick to
 // build and small to search. Paths come back as corner points.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,13 @@ public:
     int tileCount() const { return tiles_; }
     int polygonCount() const { return polygons_; }
 
+    // The built mesh as bytes (Detour's tiles and how they are laid out),
+    // and a mesh made again from them, for a cache. Load checks each tile
+    // against its own header before Detour sees it; false, with error()
+    // saying why, for anything that does not add up.
+    bool Save(std::vector<uint8_t>& out) const;
+    bool Load(const uint8_t* data, size_t size, const NavMeshSettings& settings);
+
     // Corner points of the shortest way from `from` to `to`, both ends
     // included. False (and `corners` empty) when either point is off the
     // mesh or `to` cannot be reached from `from`. Allocates nothing once
@@ -78,6 +86,7 @@ private:
     static inline NavMesh* active_ = nullptr;
 
     void Clear();
+    bool FinishSetup();
 
     NavMeshSettings settings_;
     dtNavMesh* mesh_ = nullptr;

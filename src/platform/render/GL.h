@@ -74,7 +74,11 @@ namespace platform::gl {
     X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)                       \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                   \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                         \
-    X(PFNGLFINISHPROC, Finish)
+    X(PFNGLFINISHPROC, Finish)                                                 \
+    X(PFNGLFLUSHPROC, Flush)                                                   \
+    X(PFNGLFENCESYNCPROC, FenceSync)                                           \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                 \
+    X(PFNGLDELETESYNCPROC, DeleteSync)
 
 struct Functions {
 #define TARMAQ_GL_DECLARE(type, name) type name = nullptr;

@@ -26,6 +26,15 @@ void Mesh::Set(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std:
     indices_ = std::move(indices);
     subMeshes_ = std::move(subMeshes);
     if (subMeshes_.empty()) subMeshes_.push_back({0, uint32_t(indices_.size())});
+    Refresh();
+}
+
+void Mesh::SetVertices(const std::vector<Vertex>& vertices) {
+    vertices_ = vertices;
+    Refresh();
+}
+
+void Mesh::Refresh() {
     bounds_ = Bounds{};
     for (size_t i = 0; i < vertices_.size(); ++i) {
         if (i == 0)

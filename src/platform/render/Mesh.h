@@ -38,6 +38,9 @@ public:
     const Bounds& bounds() const { return bounds_; }
     // Replaces the geometry (one submesh unless `subMeshes` says otherwise).
     void Set(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::vector<SubMesh> subMeshes = {});
+    // New positions and normals for the same vertices, copied into the
+    // mesh's own storage (a dent pressed in allocates nothing).
+    void SetVertices(const std::vector<Vertex>& vertices);
     // Bumped on every Set (GPU copies follow it).
     uint32_t version() const { return version_; }
 
@@ -50,6 +53,7 @@ public:
     Gpu& gpu() const { return gpu_; }
 
 private:
+    void Refresh();
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<SubMesh> subMeshes_;

@@ -1,12 +1,14 @@
 #pragma once
-// The forward renderer, a world System: on OnRender it draws the sky, the
-// opaque batches, blob shadows, transparent things (lines, particles), then
-// raises onOverlay for the UI (Draw2D) and presents the frame. The app makes
-// one when a window exists; headless there is none and components still work.
+// The forward renderer, a world System: on OnRender it draws the opaque
+// groups, blob shadows, the sky behind them, transparent things (lines,
+// particles), then raises onOverlay for the UI (Draw2D) and presents the
+// frame. The app makes one when a window exists; headless there is none and
+// components still work.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Signal.h"
@@ -15,7 +17,9 @@
 namespace platform {
 
 class GameObject;
+class Mesh;
 class MeshRenderer;
+class Texture;
 class Window;
 class Draw2DBatch;
 
@@ -36,7 +40,8 @@ public:
 
     // Draws one frame without presenting it (screenshots, tests).
     void RenderFrame(float alpha = 1.f);
-    // Swap after each OnRender (off for tests that read pixels back).
+    // Swap after each OnRender; without it (off screen, tests that read
+    // pixels back) OnRender waits for the frame before last to finish instead.
     bool autoPresent = true;
 
     // Raised after the 3D pass; Draw2D calls are valid inside it.
@@ -54,11 +59,27 @@ public:
     struct Stats {
         int drawCalls = 0;
         int instances = 0;
-        int batches = 0;
-        int staticUploads = 0;  // static batches re-uploaded this frame
+        int batches = 0;          // instanced mesh draws
+        int staticRebuilds = 0;   // static cells whose members changed this frame
+        int occluders = 0;        // still boxes drawn into the occlusion buffer
+        int occluded = 0;         // instances in the frustum left out as hidden
         int overlayDrawCalls = 0;
+        double frameSeconds = 0;  // the last OnRender, its swap or wait included
     };
     const Stats& stats() const;
+    // What the last frame drew instanced, group by group, for benchmarks
+    // that replay the same instances bare. Each instance is 24 floats: the
+    // model matrix, the colour, the texture offset and scale. Valid until
+    // the next frame.
+    struct DrawnGroup {
+        const Mesh* mesh;
+        uint32_t subMesh;
+        const Texture* texture;
+        bool transparent;
+        const float* instances;
+        size_t count;
+    };
+    void LastFrameGroups(std::vector<DrawnGroup>& out) const;
     bool isGles() const;
     Window& window() const;
 

@@ -92,12 +92,15 @@ void LaneFollower::CancelPendingCalls() {
     halted_ = false;  // a halt without its drive-on would park the car for good
 }
 
+// A deadline rather than a delayed call: a car hit in traffic must not cost
+// an allocation for its drive-on.
 void LaneFollower::Halt(float seconds) {
     halted_ = true;
+    haltUntil_ = Time::time() + double(seconds);
     speed_ = 0.f;
-    CancelInvoke();
-    Invoke([this] { halted_ = false; }, seconds);
 }
+
+bool LaneFollower::halted() const { return halted_ && Time::time() < haltUntil_; }
 
 bool LaneFollower::Patrol(LaneContainer& container, int lane) {
     if (!container.Valid(lane)) {
@@ -321,6 +324,7 @@ void LaneFollower::Step(float dt) {
     float limit = container_->Speed(lane_) * speedScale;
     const float gap = GapAhead(limit);
 
+    if (halted_ && Time::time() >= haltUntil_) halted_ = false;
     float target = halted_ ? 0.f : limit;
     // Within a hand's breadth of the gap it stops rather than creep up for ever.
     const float room = gap - minGap;

@@ -46,7 +46,7 @@ public:
     // it is); on joins them again where it was.
     void SetFollowing(bool on) { SetEnabled(on); }
     bool following() const { return enabled(); }
-    // Cancels the follower's pending delayed calls (the drive-on after a hit).
+    // Cancels the follower's pending halt and delayed calls.
     void CancelPendingCalls();
     // Go patrolling on `container`: join `lane` (or the container's lane
     // nearest to the car) at the point nearest to the car, and follow it.
@@ -60,7 +60,7 @@ public:
     bool released() const { return released_; }
     // Stands still for `seconds`, then drives on.
     void Halt(float seconds);
-    bool halted() const { return halted_; }
+    bool halted() const;
 
     LaneRef lane() const { return {container_, lane_}; }
     LaneRef nextLane() const { return next_; }
@@ -118,6 +118,7 @@ private:
     Vec3 position_{0.f};
     Vec3 forward_{0.f, 0.f, -1.f};
     bool halted_ = false;
+    double haltUntil_ = 0.0;  // game time the car drives on after a halt
     bool released_ = false;
     bool kinematicWhenOff_ = true;
     bool kinematicKnown_ = false;

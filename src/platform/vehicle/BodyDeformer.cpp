@@ -128,7 +128,10 @@ void BodyDeformer::Apply(const DeformationForce& dent, const Settings& set) {
             if (l < 1e-9f) continue;
             for (int k = 0; k < 3; ++k) s->scratch[i + k].normal = n / l;
         }
-        s->working->Set(s->scratch, s->indices, s->subMeshes);
+        if (s->working->vertices().size() == s->scratch.size())
+            s->working->SetVertices(s->scratch);
+        else
+            s->working->Set(s->scratch, s->indices, s->subMeshes);
         if (r->mesh() != s->working) r->SetMesh(s->working);
     }
 }

@@ -51,6 +51,20 @@ void VehicleDamage::OnCreate() {
     for (const auto& r : bodyRenderers)
         if (r) shell.push_back(r.Get());
     deformer_ = std::make_unique<BodyDeformer>(transform(), shell);
+    // Room for every dent a car keeps, so hits never grow a list.
+    const size_t room = static_cast<size_t>(std::max(maxDents, 0)) + 1;
+    dents_.reserve(room);
+    spare_.reserve(2 * room);  // the pool, and the loaded dents once they age out
+    for (size_t i = 0; i < room; ++i) {
+        spare_.emplace_back();
+        spare_.back().contactPoints.reserve(Collision::kMaxContacts);
+    }
+    hit_.contactPoints.reserve(Collision::kMaxContacts);
+}
+
+void VehicleDamage::OnEnable() {
+    // The store may have been written while the car was away (a repair in the garage).
+    if (getHealth_ && !healthUnsaved_) health_ = std::clamp(getHealth_(), 0, 100);
 }
 
 void VehicleDamage::OnStart() {
@@ -58,21 +72,25 @@ void VehicleDamage::OnStart() {
     if (Health() < 1) Wreck(true);
 }
 
-void VehicleDamage::OnDestroy() { deformer_.reset(); }
+void VehicleDamage::OnDisable() { FlushStores(); }
+
+void VehicleDamage::OnDestroy() {
+    FlushStores();
+    deformer_.reset();
+}
 
 // ---- health -------------------------------------------------------------------
 
-int VehicleDamage::Health() const { return getHealth_ ? getHealth_() : health_; }
+int VehicleDamage::Health() const { return health_; }
 
 void VehicleDamage::SetHealth(int hp) {
     hp = std::clamp(hp, 0, 100);
     const int old = Health();
     healthChanged(hp);
     if (hp == 0 && old != 0) destroyed();
-    if (setHealth_)
-        setHealth_(hp);
-    else
-        health_ = hp;
+    health_ = hp;
+    healthUnsaved_ = false;
+    if (setHealth_) setHealth_(hp);
     if (hp == 0 && old != 0)
         Wreck(false);
     else if (hp > 0 && car_ && car_->wrecked()) {
@@ -85,6 +103,34 @@ void VehicleDamage::SetHealth(int hp) {
 void VehicleDamage::SetHealthStore(std::function<int()> get, std::function<void(int)> set) {
     getHealth_ = std::move(get);
     setHealth_ = std::move(set);
+    if (getHealth_) health_ = std::clamp(getHealth_(), 0, 100);
+    healthUnsaved_ = false;
+}
+
+void VehicleDamage::TakeHit(int lost) {
+    const int old = health_;
+    const int hp = std::max(0, old - lost);
+    if (hp == 0 && old != 0) {
+        SetHealth(0);  // a wreck is written at once, with its dents
+        FlushStores();
+        return;
+    }
+    healthChanged(hp);
+    health_ = hp;
+    healthUnsaved_ = true;
+    MarkUnsaved();
+}
+
+void VehicleDamage::MarkUnsaved() {
+    if (unsavedSince_ < 0.0) unsavedSince_ = Time::unscaledTime();
+}
+
+void VehicleDamage::FlushStores() {
+    if (healthUnsaved_ && setHealth_) setHealth_(health_);
+    healthUnsaved_ = false;
+    if (dentsUnsaved_) SaveDents();
+    dentsUnsaved_ = false;
+    unsavedSince_ = -1.0;
 }
 
 void VehicleDamage::Wreck(bool showAtOnce) {
@@ -111,14 +157,16 @@ void VehicleDamage::OnCollisionEnter(const Collision& c) {
     const Vec3 at = c.contactCount > 0 ? c.contacts[0].point : transform().position();
     DamageParts(static_cast<float>(lost), at);
     if (impulse / 10000.f >= dentMinImpulse && c.contactCount > 0) {
-        DeformationForce d;
-        d.carPos = transform().position();
-        d.carRot = transform().rotation();
-        d.impulse = impulse;
-        for (int i = 0; i < c.contactCount; ++i) d.contactPoints.push_back(c.contacts[static_cast<size_t>(i)].point);
-        AddDent(d);
+        hit_.carPos = transform().position();
+        hit_.carRot = transform().rotation();
+        hit_.impulse = impulse;
+        hit_.contactPoints.clear();
+        for (int i = 0; i < c.contactCount; ++i) hit_.contactPoints.push_back(c.contacts[static_cast<size_t>(i)].point);
+        PushDent(hit_);
+        dentsUnsaved_ = true;
+        MarkUnsaved();
     }
-    SetHealth(std::max(0, Health() - lost));
+    TakeHit(lost);
 }
 
 // ---- dents -------------------------------------------------------------------------
@@ -130,20 +178,42 @@ void VehicleDamage::SetDentStore(std::function<std::vector<DeformationForce>()> 
 }
 
 void VehicleDamage::AddDent(const DeformationForce& d) {
-    dents_.push_back(d);
+    PushDent(d);
+    SaveDents();
+    dentsUnsaved_ = false;
+}
+
+void VehicleDamage::PushDent(const DeformationForce& d) {
+    if (spare_.empty()) {
+        dents_.push_back(d);
+    } else {
+        DeformationForce rec = std::move(spare_.back());
+        spare_.pop_back();
+        rec.carPos = d.carPos;
+        rec.carRot = d.carRot;
+        rec.impulse = d.impulse;
+        rec.contactPoints.assign(d.contactPoints.begin(), d.contactPoints.end());
+        dents_.push_back(std::move(rec));
+    }
     const BodyDeformer::Settings s{dentDepthPerImpulse, maxDentDepth, dentRadius};
     if (maxDents > 0 && static_cast<int>(dents_.size()) > maxDents) {
-        dents_.erase(dents_.begin(), dents_.begin() + (static_cast<int>(dents_.size()) - maxDents));
+        // The oldest goes back to the pool; the shell is pressed again without it.
+        while (static_cast<int>(dents_.size()) > maxDents) {
+            spare_.push_back(std::move(dents_.front()));
+            dents_.erase(dents_.begin());
+        }
         deformer_->Clear();
         for (const auto& x : dents_) deformer_->Apply(x, s);
     } else {
-        deformer_->Apply(d, s);
+        deformer_->Apply(dents_.back(), s);
     }
-    SaveDents();
 }
 
 void VehicleDamage::ReloadDents() {
-    if (loadDents_) dents_ = loadDents_();
+    if (loadDents_) {
+        dents_ = loadDents_();
+        dents_.reserve(static_cast<size_t>(std::max(maxDents, 0)) + 1);
+    }
     if (maxDents > 0 && static_cast<int>(dents_.size()) > maxDents)
         dents_.erase(dents_.begin(), dents_.begin() + (static_cast<int>(dents_.size()) - maxDents));
     if (!deformer_) return;
@@ -211,8 +281,13 @@ void VehicleDamage::Repair() {
             t->gameObject().SetActive(true);
         }
     }
-    dents_.clear();
+    while (!dents_.empty()) {
+        spare_.push_back(std::move(dents_.back()));
+        dents_.pop_back();
+    }
     SaveDents();
+    dentsUnsaved_ = false;
+    unsavedSince_ = -1.0;
     if (deformer_) deformer_->Clear();
     previewShown_ = false;
     wreckTimer_ = -1.f;
@@ -224,6 +299,9 @@ void VehicleDamage::Repair() {
 }
 
 void VehicleDamage::Update() {
+    if (unsavedSince_ >= 0.0 &&
+        ((car_ && car_->speed() < kRestSpeed) || Time::unscaledTime() - unsavedSince_ >= kMaxUnsavedSeconds))
+        FlushStores();
     if (wreckTimer_ >= 0.f && !previewShown_) {
         wreckTimer_ -= Time::unscaledDeltaTime();
         if (wreckTimer_ <= 0.f) previewShown_ = true;

@@ -1,9 +1,18 @@
 #pragma once
-// A car's health, dents and detachable parts. Health has no home of its own
-// here: it is read and written through a store that the game plugs in (its
-// saved progress); without one it is kept in memory. Dents are recorded as
-// DeformationForce records, saved through a second store and pressed into the
-// body again when the car is loaded.
+// A car's health, dents and detachable parts. Health lives here while the car
+// does, read from a store that the game plugs in (its saved progress) when
+// the store is plugged in and when the car is enabled; without one it is kept
+// in memory. Dents are recorded as DeformationForce records, saved through a
+// second store and pressed into the body again when the car is loaded.
+//
+// SetHealth, AddDent and Repair write their stores at once. A hit only
+// changes the car: it allocates nothing and touches no file. What hits
+// changed is written when the car comes to rest, at once when a hit wrecks
+// it, at most kMaxUnsavedSeconds after the first unsaved hit, and whenever
+// FlushStores runs (disabling or destroying the car does, which covers a
+// scene change; the game does when the app pauses). A process killed while
+// the car is on the move loses at most that many seconds of damage, never a
+// wreck.
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,6 +103,14 @@ public:
     // The wreck has been on show long enough for input to open the offer.
     bool wreckPreviewShown() const { return previewShown_; }
 
+    // ---- saving -------------------------------------------------------------------
+    static constexpr float kMaxUnsavedSeconds = 3.f;
+    // Below this (km/h) the car is at rest, and what hits changed is written.
+    static constexpr float kRestSpeed = 1.f;
+    // Writes what hits changed and has not been written.
+    void FlushStores();
+    bool unsaved() const { return healthUnsaved_ || dentsUnsaved_; }
+
     // ---- notifications ----------------------------------------------------------------
     Signal<int> healthChanged;   // the new health
     Signal<> destroyed;          // health reached 0
@@ -107,7 +124,9 @@ public:
 
     void Reflect(FieldVisitor& v) override;
     void OnCreate() override;
+    void OnEnable() override;
     void OnStart() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
     void OnCollisionEnter(const Collision& c) override;
@@ -116,6 +135,11 @@ private:
     void Wreck(bool showAtOnce);
     void DetachPart(DetachablePart& p);
     void SaveDents();
+    // Health after a hit: announced at once, written later unless it wrecks.
+    void TakeHit(int lost);
+    // Adds a dent to the list from the pool of spare records.
+    void PushDent(const DeformationForce& d);
+    void MarkUnsaved();
 
     VehicleController* car_ = nullptr;
     std::unique_ptr<BodyDeformer> deformer_;
@@ -125,6 +149,11 @@ private:
     std::function<void(const std::vector<DeformationForce>&)> saveDents_;
     std::function<void()> brokenCar_;
     std::vector<DeformationForce> dents_;
+    std::vector<DeformationForce> spare_;  // records with room for a hit's contact points, reused
+    DeformationForce hit_;                  // the dent being made, reused
+    double unsavedSince_ = -1.0;            // unscaled time of the first unsaved hit
+    bool healthUnsaved_ = false;
+    bool dentsUnsaved_ = false;
     struct PartHome {
         Transform* parent = nullptr;
         Vec3 position{0.f};

@@ -9,6 +9,8 @@
 #include "game/support/GameTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collision.h"
+#include "platform/sdk/AppLifecycle.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -166,4 +168,39 @@ TEST_F(VehicleProgressTest, HealthAndDentsAreSavedPerCarAndComeBackWithIt) {
     auto* damage2 = again->GetComponent<platform::VehicleDamage>();
     EXPECT_EQ(damage2->Health(), 45);
     EXPECT_EQ(damage2->dents().size(), 1u);
+}
+
+// A hit costs health and leaves a dent at once; the save is written when the
+// car rests, when the app pauses, or at once when the hit wrecks the car.
+TEST_F(VehicleProgressTest, HitsAreSavedAtRestOnPauseAndAtOnceWhenTheyWreck) {
+    VehicleController* car = SpawnCar1(VehicleManager::SpawnMode::Player);
+    ASSERT_NE(car, nullptr);
+    auto* damage = car->GetComponent<platform::VehicleDamage>();
+    world.Step(1);
+    platform::Collision hit;
+    hit.impulse = {0.f, 0.f, 50000.f};  // 5 points, and a dent
+    hit.gameObject = &car->gameObject();
+    hit.contactCount = 1;
+    hit.contacts[0].point = car->transform().TransformPoint({0.f, 0.3f, -2.f});
+
+    damage->OnCollisionEnter(hit);
+    EXPECT_EQ(damage->Health(), 95);
+    EXPECT_EQ(damage->dents().size(), 1u);
+    EXPECT_EQ(UserProgress::GetHP(1), 100) << "nothing written on the collision";
+    EXPECT_TRUE(UserProgress::LoadAppliedDeformation(1).empty());
+    platform::AppLifecycle::SetPaused(true);
+    EXPECT_EQ(UserProgress::GetHP(1), 95);
+    EXPECT_EQ(UserProgress::LoadAppliedDeformation(1).size(), 1u);
+    platform::AppLifecycle::SetPaused(false);
+
+    damage->OnCollisionEnter(hit);
+    EXPECT_EQ(UserProgress::GetHP(1), 95);
+    world.Step(2);  // parked: at rest
+    EXPECT_EQ(UserProgress::GetHP(1), 90);
+    EXPECT_EQ(UserProgress::LoadAppliedDeformation(1).size(), 2u);
+
+    damage->SetHealth(4);
+    damage->OnCollisionEnter(hit);
+    EXPECT_EQ(UserProgress::GetHP(1), 0) << "a wreck is written at once";
+    EXPECT_EQ(UserProgress::LoadAppliedDeformation(1).size(), 3u);
 }

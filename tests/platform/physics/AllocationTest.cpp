@@ -1,22 +1,13 @@
 // After warm-up, a physics step with resting contacts, a trigger stay, a
 // moving kinematic body, collisions starting and queries allocates nothing,
-// neither through operator new nor through Bullet's allocator.
+// neither through operator new nor from the heap under Bullet's allocator.
 #include <gtest/gtest.h>
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <cstdlib>
-
 #include "PhysicsFixture.h"
+#include "platform/physics/BulletPool.h"
 #include "support/AllocationCounter.h"
-
-namespace {
-void* CountingBulletAlloc(size_t n) {
-    alloccount::Note();
-    return std::malloc(n);
-}
-void BulletFree(void* p) { std::free(p); }
-}  // namespace
 
 namespace physics_test {
 namespace {
@@ -33,7 +24,7 @@ public:
 };
 
 TEST_F(PhysicsTest, SteadyStateStepsAllocateNothing) {
-    btAlignedAllocSetCustom(CountingBulletAlloc, BulletFree);
+    ASSERT_TRUE(BulletPool::installed());
     Ground();
     for (int i = 0; i < 10; ++i) Box("Crate", {static_cast<float>(i) * 2.f - 10.f, 0.5f, 3.f}, {1, 1, 1}, 1.f);
     GameObject* zone = Box("Zone", {0, 1, -3}, {4, 2, 4}, 0.f, true);
@@ -64,16 +55,17 @@ TEST_F(PhysicsTest, SteadyStateStepsAllocateNothing) {
     };
     for (int i = 0; i < 200; ++i) frameOnce();
     alloccount::Start();
+    const long heapBefore = BulletPool::heapAllocations();
     for (int i = 0; i < 200; ++i) frameOnce();
     EXPECT_EQ(alloccount::Stop(), 0);
-    // Both counters are live: Bullet's allocator and operator new.
+    EXPECT_EQ(BulletPool::heapAllocations() - heapBefore, 0);
+    // Both counters are live: a block too big to pool, and operator new.
     alloccount::Start();
-    btAlignedFree(btAlignedAlloc(64, 16));
+    btAlignedFree(btAlignedAlloc(BulletPool::kLargestPooled * 4, 16));
     int* volatile probe = new int(1);
     delete probe;
-    const long probed = alloccount::Stop();
-    btAlignedAllocSetCustom(nullptr, nullptr);
-    EXPECT_EQ(probed, 2);
+    EXPECT_EQ(alloccount::Stop(), 1);
+    EXPECT_EQ(BulletPool::heapAllocations() - heapBefore, 1);
     EXPECT_GE(zoneCount->stays, 390);
     EXPECT_GE(ballCount->hits, 9);
     EXPECT_FALSE(found.empty());

@@ -73,7 +73,7 @@ TEST_P(GlRender, InstancedBoxesKeepTheirColoursThroughStaticBatchingMovesAndRemo
     Render();
     expectAll("static");
     EXPECT_EQ(r_.renderer->stats().batches, 1);
-    EXPECT_EQ(r_.renderer->stats().staticUploads, 0) << "a still batch is not re-uploaded";
+    EXPECT_EQ(r_.renderer->stats().staticRebuilds, 0) << "a still cell is not rebuilt";
 
     // A moved box leaves its old spot and shows at the new one.
     const Vec3 old = boxes[2]->transform().position();
@@ -207,6 +207,71 @@ TEST_P(GlRender, MovingBodiesAreDrawnAtTheInterpolatedPose) {
     Render();
     EXPECT_TRUE(Near(At(Vec3(3.f, 0.f, 0.f)), Color(1, 1, 1, 1)));
     EXPECT_TRUE(Near(At(Vec3(-3.f, 0.f, 0.f)), Color(0, 0, 0, 1)));
+}
+
+TEST_P(GlRender, ChildrenFollowTheirBodyAndEachObjectIsAskedOnceAFrame) {
+    GameObject* car = GameObject::Create("Car");
+    car->transform().SetPosition(Vec3(-3.f, 0.f, 0.f));
+    MeshRenderer* parts[6];
+    for (int i = 0; i < 6; ++i) {
+        parts[i] = Box(Vec3(0.f), Color(1, 1, 1, 1), 0.4f);
+        parts[i]->transform().SetParent(&car->transform(), false);
+        parts[i]->transform().SetLocalPosition(Vec3(0.f, -1.f + 0.4f * float(i), 0.f));
+        parts[i]->castBlobShadow = i == 0;
+    }
+    int asked = 0, askedCar = 0;
+    r_.renderer->SetPoseInterpolator([&](const GameObject& go, float, Vec3& p, Quat& q) {
+        ++asked;
+        if (&go != car) return false;
+        ++askedCar;
+        p = Vec3(3.f, 0.f, 0.f);
+        q = Quat(1.f, 0.f, 0.f, 0.f);
+        return true;
+    });
+    Render();
+    EXPECT_TRUE(Near(At(Vec3(3.f, 0.2f, 0.f)), Color(1, 1, 1, 1))) << "parts are drawn where the body is drawn";
+    EXPECT_TRUE(Near(At(Vec3(-3.f, 0.2f, 0.f)), Color(0, 0, 0, 1)));
+    EXPECT_EQ(askedCar, 1) << "six parts and a shadow, one question about their body";
+    EXPECT_EQ(asked, 7) << "each part once, and the body";
+
+    // Standing still on its body, nothing of the car joins a static cell:
+    // stopping and starting rebuilds none.
+    r_.world->Step(Renderer::kStillFramesForStatic + 5);
+    car->transform().Translate(Vec3(0.f, 0.f, -0.5f));
+    Render();
+    EXPECT_EQ(r_.renderer->stats().staticRebuilds, 0);
+    EXPECT_EQ(r_.renderer->stats().instances, 6);
+}
+
+TEST_P(GlRender, StillSceneryAcrossCellsIsOneDrawCulledByCell) {
+    cam_->clearMode = Camera::ClearMode::Sky;
+    cam_->farClip = 2000.f;
+    // A row of boxes 100 m apart, far more than a cell, ahead of the camera
+    // and behind it.
+    for (int i = -5; i <= 5; ++i) Box(Vec3(0.f, -1.5f, -100.f * float(i) - 20.f), Color(1, 0, 0, 1));
+    MeshRenderer* nearBox = Box(Vec3(-2.5f, 0.f, 0.f), Color(0, 1, 0, 1));  // beside the row, hiding none of it
+    r_.world->Step(Renderer::kStillFramesForStatic + 2);
+    Render();
+    EXPECT_EQ(r_.renderer->stats().batches, 1) << "one instanced draw for every still box";
+    EXPECT_EQ(r_.renderer->stats().instances, 7) << "the cells behind the camera are not drawn";
+    EXPECT_EQ(r_.renderer->stats().drawCalls, 2) << "the boxes, then the sky";
+    // The sky goes behind what is drawn, and fills the rest.
+    EXPECT_TRUE(Near(At(nearBox->transform().position()), Color(0, 1, 0, 1)));
+    EXPECT_FALSE(Near(PixelAt(frame_, w_, h_, w_ / 2, h_ - 1), cam_->backgroundColor)) << "no sky";
+}
+
+TEST_P(GlRender, WhatAWallHidesIsNotDrawnAndWhatPeepsOverItIs) {
+    MeshRenderer* wall = Box(Vec3(0.f, 0.f, 0.f), Color(0, 0, 1, 1));
+    wall->transform().SetLocalScale(Vec3(30.f, 4.f, 1.f));
+    for (int i = 0; i < 5; ++i) Box(Vec3(-4.f + 2.f * float(i), 0.f, -6.f), Color(1, 0, 0, 1));  // behind it
+    MeshRenderer* tall = Box(Vec3(0.f, 0.f, -6.f), Color(1, 1, 0, 1));
+    tall->transform().SetLocalScale(Vec3(1.f, 12.f, 1.f));  // its top shows over the wall
+    r_.world->Step(Renderer::kStillFramesForStatic + 2);
+    Render();
+    EXPECT_EQ(r_.renderer->stats().occluded, 5);
+    EXPECT_EQ(r_.renderer->stats().instances, 2);
+    EXPECT_TRUE(Near(At(Vec3(0.f, 5.f, -6.f)), Color(1, 1, 0, 1)));
+    EXPECT_TRUE(Near(At(Vec3(-4.f, 0.f, 0.5f)), Color(0, 0, 1, 1)));
 }
 
 std::string ContextName(const ::testing::TestParamInfo<bool>& p) { return p.param ? "Es30" : "Core33"; }

@@ -116,10 +116,14 @@ TEST_F(DamageTest, HardHitsLeaveDentsThatAreSavedAndPressedInAgainOnLoad) {
     const auto shared = body->mesh();
     damage->OnCollisionEnter(Hit(2000.f));  // too soft to dent
     EXPECT_TRUE(saved.empty());
+    const Vec3 hitAt = car->transform().position();
     damage->OnCollisionEnter(Hit(30000.f, nullptr, {0.5f, 0.3f, -2.0f}));
-    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(saved.empty()) << "a hit writes nothing at once";
+    EXPECT_TRUE(damage->unsaved());
+    for (int i = 0; i < 200 && damage->unsaved(); ++i) Step();
+    ASSERT_EQ(saved.size(), 1u) << "written once the car is at rest";
     EXPECT_FLOAT_EQ(saved[0].impulse, 30000.f);
-    EXPECT_LT(glm::length(saved[0].carPos - car->transform().position()), 1e-4f);
+    EXPECT_LT(glm::length(saved[0].carPos - hitAt), 1e-4f);
     ASSERT_EQ(saved[0].contactPoints.size(), 1u);
     EXPECT_LT(glm::length(saved[0].LocalPoint(0) - Vec3(0.5f, 0.3f, -2.f)), 1e-3f);
     // The shell is dented, the shared box is not.
@@ -146,6 +150,28 @@ TEST_F(DamageTest, HardHitsLeaveDentsThatAreSavedAndPressedInAgainOnLoad) {
     damage->Repair();
     EXPECT_TRUE(saved.empty());
     EXPECT_EQ(body->mesh(), shared);
+}
+
+TEST_F(DamageTest, OnTheMoveHitsAreWrittenWithinTheBound) {
+    int saved = 100, writes = 0;
+    damage->SetHealthStore([&] { return saved; }, [&](int v) {
+        saved = v;
+        ++writes;
+    });
+    DriveTo(*car, 50.f);
+    damage->OnCollisionEnter(Hit(21000.f));
+    damage->OnCollisionEnter(Hit(21000.f));
+    EXPECT_EQ(damage->Health(), 94);
+    EXPECT_EQ(writes, 0);
+    float waited = 0.f;
+    for (; waited < 10.f && damage->unsaved(); waited += Time::fixedDeltaTime()) {
+        car->SetInput(VehicleInput{1.f, 0.f, 0.f, false, false});
+        Step();
+    }
+    EXPECT_GT(car->speed(), 20.f) << "still driving";
+    EXPECT_EQ(writes, 1) << "both hits in one write";
+    EXPECT_EQ(saved, 94);
+    EXPECT_NEAR(waited, VehicleDamage::kMaxUnsavedSeconds, 0.1f);
 }
 
 TEST_F(DamageTest, DentRecordsRoundTripThroughJson) {
