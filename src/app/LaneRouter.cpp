@@ -23,6 +23,8 @@ constexpr float kBesideMax = 4.5f;
 // What changing lanes costs, in metres of driving, and the way it takes.
 constexpr float kChangeCost = 25.f;
 constexpr float kChangeLength = 30.f;
+// The shortest stretch a change of lane is squeezed into.
+constexpr float kChangeShortest = 15.f;
 
 // Right of a horizontal direction, seen from above.
 Vec3 RightOf(const Vec3& f) { return {-f.z, 0.f, f.x}; }
@@ -130,6 +132,12 @@ void LaneRouter::SpotsNear(const Vec3& p, float maxDistance, std::vector<LaneSpo
     }
 }
 
+bool LaneRouter::EndsBlocked(int i) const {
+    if (blocked_.empty() || !network_) return false;
+    const int j = network_->JunctionAtEnd(lanes_[static_cast<size_t>(i)]);
+    return std::find(blocked_.begin(), blocked_.end(), j) != blocked_.end();
+}
+
 bool LaneRouter::InJunction(const Vec3& p, float radius) const {
     for (const Vec3& j : junctions_) {
         const float dx = p.x - j.x, dz = p.z - j.z;
@@ -211,10 +219,7 @@ void LaneRouter::Search(const LaneSpot& from) {
     heap_.clear();
     if (!network_ || start_ < 0) return;
     auto relax = [this](int u, float base) {
-        if (u != start_ && !blocked_.empty()) {
-            const int j = network_->JunctionAtEnd(lanes_[static_cast<size_t>(u)]);
-            if (std::find(blocked_.begin(), blocked_.end(), j) != blocked_.end()) return;
-        }
+        if (u != start_ && EndsBlocked(u)) return;
         const auto& links = network_->Links(lanes_[static_cast<size_t>(u)]);
         const auto& connectors = network_->Connectors(lanes_[static_cast<size_t>(u)]);
         for (size_t k = 0; k < links.size() && k < connectors.size(); ++k) {
@@ -266,7 +271,7 @@ float LaneRouter::CostTo(const LaneSpot& to) const {
     if (goal == start_ && to.along >= from_.along) return to.along - from_.along;
     // Over to the lane beside takes some road: not to a spot level with us.
     if (goal == changeFromStart_ && prev_[static_cast<size_t>(goal)] == start_ &&
-        to.along < from_.along + kChangeLength)
+        to.along < from_.along + kChangeShortest)
         return 1e30f;
     const float d = dist_[static_cast<size_t>(goal)];
     return d >= 1e29f ? 1e30f : d + to.along;
@@ -315,7 +320,7 @@ void LaneRouter::AppendDrive(Track& track, const LaneSpot& from, const std::vect
         if (beside_[static_cast<size_t>(lanes[i])] == lanes[i + 1]) {
             // Over to the lane beside in one smooth move.
             const float room = (i + 2 == lanes.size() ? to.along : b.container->Length(b.lane)) - along;
-            const float change = std::clamp(room - 6.f, 8.f, kChangeLength);
+            const float change = std::clamp(room - 4.f, kChangeShortest - 4.f, kChangeLength);
             AppendLane(track, a, along, along + 3.f, speedCap);
             const Vec3 over = b.container->PointAt(b.lane, along + 3.f + change);
             track.CurveTo(LaneDirection({a, along + 3.f}), over, LaneDirection({b, along + 3.f + change}), speedCap);

@@ -55,6 +55,8 @@ public:
     // Keeps searches out of these intersections (jams); the one at the end
     // of the start lane stays open, there being no other way off it.
     void Block(const std::vector<int>& junctions) { blocked_ = junctions; }
+    // Lane `i` ends in a blocked intersection.
+    bool EndsBlocked(int i) const;
 
     // Works out the shortest ways from `from` to every lane; CostTo and
     // PathTo then read them.

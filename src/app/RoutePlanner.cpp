@@ -33,6 +33,8 @@ constexpr float kCashReach = 250.f;
 constexpr float kRampTurn = 5.f;
 // How far from the ends of a lane (the middles of crossings) the bot joins it.
 constexpr float kJoinMargin = 13.f;
+// Joining a lane that runs into a jam costs as much as this many metres.
+constexpr float kJammedJoin = 400.f;
 // Visiting the same place twice running costs as much as this many metres.
 constexpr float kRepeat = 2000.f;
 
@@ -57,50 +59,80 @@ RoutePlanner::RoutePlanner() {
 
 bool RoutePlanner::PlanNext(const VehicleController& car, LegKind first, const int (&lastTarget)[kLegKinds],
                             Leg& leg, Track& track) {
-    LaneSpot join;
-    if (!Join(car, join, track)) return false;
+    if (FindJoins(car) == 0) return false;
     for (int k = 0; k < kLegKinds; ++k) {
-        // Afresh for each kind: building a track searches from elsewhere.
-        router_.Search(join);
         const auto kind = static_cast<LegKind>((static_cast<int>(first) + k) % kLegKinds);
         const int last = lastTarget[static_cast<int>(kind)];
-        Leg next;
-        float cost = kNever;
-        switch (kind) {
-            case LegKind::SpeedGate: cost = PlanSpeedGate(join, last, next); break;
-            case LegKind::Cash: cost = PlanCash(join, next); break;
-            case LegKind::Drift: cost = PlanDrift(last, next); break;
-            case LegKind::Jump: cost = PlanJump(last, next); break;
+        // The best of the kind by every way on to the lanes: out of a plaza
+        // the nearest lane is not always the one that leads there.
+        Leg best;
+        float bestCost = kNever;
+        for (int j = 0; j < joinCount_; ++j) {
+            const LaneSpot& join = joins_[j].spot;
+            router_.Search(join);
+            Leg next;
+            float cost = kNever;
+            switch (kind) {
+                case LegKind::SpeedGate: cost = PlanSpeedGate(join, last, next); break;
+                case LegKind::Cash: cost = PlanCash(join, next); break;
+                case LegKind::Drift: cost = PlanDrift(last, next); break;
+                case LegKind::Jump: cost = PlanJump(last, next); break;
+            }
+            if (cost >= kNever) continue;
+            cost += joins_[j].cost;
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = next;
+            }
         }
-        if (cost >= kNever || !Build(car, next, track)) continue;
-        leg = next;
+        if (bestCost >= kNever || !Build(car, best, track)) continue;
+        leg = best;
         return true;
     }
     return false;
 }
 
-bool RoutePlanner::Join(const VehicleController& car, LaneSpot& join, Track& track) {
+int RoutePlanner::FindJoins(const VehicleController& car) {
     const Vec3 pos = car.transform().position();
     const Vec3 fwd = Flat(car.transform().forward());
-    const std::optional<LaneSpot> near = router_.Nearest(pos, fwd, 90.f);
-    if (!near) return false;
     const float v = std::max(0.f, car.forwardSpeed());
-    const float off = glm::distance(pos, LaneRouter::LanePoint(*near));
-    // Joined well clear of the crossings, where cross traffic would have to wait for it.
-    join = router_.AwayFromEnds(router_.Ahead(*near, std::clamp(8.f + 0.9f * v, 10.f, 35.f) + (off > 6.f ? off : 0.f)),
-                                kJoinMargin);
+    joinCount_ = 0;
+    for (int i = 0; i < router_.laneCount(); ++i) {
+        const LaneRef& lane = router_.lane(i);
+        float off = 0.f;
+        const float along = lane.container->Project(lane.lane, pos, &off);
+        if (off > 90.f) continue;
+        // Turning round onto a lane going the other way is worth 40 m of
+        // road; one that runs into a jam, a good deal more.
+        float cost = off + 20.f * (1.f - glm::dot(fwd, LaneRouter::LaneDirection({lane, along})));
+        if (router_.EndsBlocked(i)) cost += kJammedJoin;
+        int at = joinCount_;
+        while (at > 0 && joins_[at - 1].cost > cost) --at;
+        if (at >= kJoins) continue;
+        for (int k = std::min(joinCount_, kJoins - 1); k > at; --k) joins_[k] = joins_[k - 1];
+        joinCount_ = std::min(joinCount_ + 1, kJoins);
+        // Joined a little ahead, well clear of the crossings (where cross
+        // traffic would have to wait for it).
+        const float lead = std::clamp(8.f + 0.9f * v, 10.f, 35.f) + (off > 6.f ? off : 0.f);
+        joins_[at] = {router_.AwayFromEnds(router_.Ahead({lane, along}, lead), kJoinMargin), cost, off};
+    }
+    return joinCount_;
+}
+
+void RoutePlanner::WriteJoin(const VehicleController& car, const Join& join, Track& track) {
+    const Vec3 pos = car.transform().position();
     track.Clear();
     track.Add(pos);
-    const Vec3 to = LaneRouter::LanePoint(join);
+    const Vec3 to = LaneRouter::LanePoint(join.spot);
     // Far off the road: find the way round whatever stands between.
     NavMesh* mesh = NavMesh::Active();
-    if (off > 12.f && mesh && mesh->FindPath(pos, to, corners_) && corners_.size() > 2) {
+    if (join.off > 12.f && mesh && mesh->FindPath(pos, to, corners_) && corners_.size() > 2) {
         for (size_t i = 1; i + 1 < corners_.size(); ++i) track.LineTo(corners_[i], 8.f, 4.f);
         track.LineTo(to, 8.f, 4.f);
     } else {
-        track.CurveTo(fwd, to, LaneRouter::LaneDirection(join), off > 6.f ? 10.f : Track::kNoLimit);
+        track.CurveTo(Flat(car.transform().forward()), to, LaneRouter::LaneDirection(join.spot),
+                      join.off > 6.f ? 10.f : Track::kNoLimit);
     }
-    return true;
 }
 
 bool RoutePlanner::AppendLanes(Track& track, const LaneSpot& from, const LaneSpot& to, float speedCap) {
@@ -308,8 +340,21 @@ float RoutePlanner::PlanJump(int lastTarget, Leg& best) {
 }
 
 bool RoutePlanner::Build(const VehicleController& car, Leg& leg, Track& track) {
-    LaneSpot join;
-    if (!Join(car, join, track)) return false;
+    // On to the lanes where the way to the leg is shortest.
+    if (FindJoins(car) == 0) return false;
+    int pick = -1;
+    float least = kNever;
+    for (int j = 0; j < joinCount_; ++j) {
+        router_.Search(joins_[j].spot);
+        const float cost = std::min(router_.CostTo(leg.entry), router_.CostTo(leg.spot)) + joins_[j].cost;
+        if (cost < least) {
+            least = cost;
+            pick = j;
+        }
+    }
+    if (pick < 0) return false;
+    const LaneSpot join = joins_[pick].spot;
+    WriteJoin(car, joins_[pick], track);
     switch (leg.kind) {
         case LegKind::SpeedGate:
         case LegKind::Cash: {

@@ -72,9 +72,19 @@ private:
         LaneSpot spot;
         float at = 0.f;  // metres from the first prop of a run
     };
+    // A lane spot the car could join, and what getting onto it costs in
+    // metres (further off, or the other way from where it points, costs more).
+    struct Join {
+        LaneSpot spot;
+        float cost = 0.f;
+        float off = 0.f;
+    };
+    static constexpr int kJoins = 4;
 
-    // The lane spot the car joins and the way onto it, as the track's start.
-    bool Join(const platform::VehicleController& car, LaneSpot& join, Track& track);
+    // The few best lanes to join from where the car is; how many.
+    int FindJoins(const platform::VehicleController& car);
+    // The way from the car onto `join`, as the track's start.
+    void WriteJoin(const platform::VehicleController& car, const Join& join, Track& track);
     bool AppendLanes(Track& track, const LaneSpot& from, const LaneSpot& to, float speedCap);
     // The way from `join` (the last search's start) to `spot` is one
     // straight road at least `minRun` long.
@@ -94,6 +104,8 @@ private:
     std::vector<LaneSpot> spots_;
     std::vector<platform::Vec3> corners_;
     std::vector<CashSpot> cashSpots_, chain_;
+    Join joins_[kJoins];
+    int joinCount_ = 0;
 };
 
 }  // namespace app
