@@ -17,6 +17,8 @@ using namespace platform;
 namespace app {
 namespace {
 
+// Within this of a lane's middle line the car is on the road.
+constexpr float kOnLane = 4.f;
 // Seconds behind a car that does not move before the bot calls it a jam.
 constexpr float kJamWait = 25.f;
 
@@ -143,11 +145,14 @@ void Autopilot::Drive(VehicleController& car, DrivingInput& in) {
         in.brake = clear ? 1.f : 0.f;
         in.handbrake = !clear;
         in.steer = reverseSteer_;
-        if (phaseTime_ >= 1.6f || !clear) {
-            if (replanAfterReverse_)
-                Replan(car);
-            else
-                StartPhase(Phase::Drive);
+        // Backing out of where a landing ended: until the road is near.
+        const bool back = backOut_ && planner_.router().Nearest(car.transform().position(), Vec3(0.f), kOnLane);
+        if (phaseTime_ >= reverseFor_ || !clear || back) {
+            switch (afterReverse_) {
+                case AfterReverse::Replan: Replan(car); break;
+                case AfterReverse::Resume: StartPhase(Phase::Drive); break;
+                case AfterReverse::Finish: FinishLeg(nullptr); break;
+            }
         }
         return;
     }
@@ -218,7 +223,9 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
                     // Each waiting for the other: back out of its way and let it by.
                     waitFor_ = 0.f;
                     reverseSteer_ = 0.f;
-                    replanAfterReverse_ = false;
+                    reverseFor_ = 1.6f;
+                    backOut_ = false;
+                    afterReverse_ = AfterReverse::Resume;
                     StartPhase(Phase::Reverse);
                     return;
                 }
@@ -296,7 +303,18 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
             // Straight on and stand on the brakes: it lands fast and not far from the street.
             in.steer = driver_.Steer(car, track_);
             if (v > 1.5f) in.brake = 1.f;
-            if (v < 3.f || phaseTime_ > 6.f) FinishLeg(nullptr);
+            if (v >= 3.f && phaseTime_ < 6.f) return;
+            // Stopped off the lanes (on the far kerb, or among the buildings
+            // past the street): back out the way it came.
+            if (!planner_.router().Nearest(car.transform().position(), Vec3(0.f), kOnLane)) {
+                reverseSteer_ = 0.f;
+                reverseFor_ = 5.f;
+                backOut_ = true;
+                afterReverse_ = AfterReverse::Finish;
+                StartPhase(Phase::Reverse);
+                return;
+            }
+            FinishLeg(nullptr);
             return;
         case Phase::Reverse:
         case Phase::TurnAround:
@@ -342,12 +360,19 @@ void Autopilot::Unstick(const VehicleController& car, const DrivingInput& in, fl
         stuckFor_ = 0.f;
         return;
     }
-    stuckFor_ = car.speed() < 3.f && in.throttle > 0.25f ? stuckFor_ + dt : 0.f;
+    // Standing still on the gas, or pushing at something (each knock costs health).
+    const bool pushing = in.throttle > 0.25f && (car.speed() < 3.f || (car.inContact() && car.speed() < 8.f));
+    stuckFor_ = pushing ? stuckFor_ + (car.inContact() ? 2.f : 1.f) * dt : 0.f;
     if (stuckFor_ < 2.5f) return;
-    // Against something: back off, turning the other way, then try again.
+    // Against something: back off, swinging the nose toward where it wants
+    // to go, then try again; further each time it sticks again soon after.
     stuckFor_ = 0.f;
-    reverseSteer_ = in.steer > 0.f ? -0.7f : 0.7f;
-    replanAfterReverse_ = true;
+    const bool again = Time::time() - lastStuck_ < 15.0;
+    lastStuck_ = Time::time();
+    reverseSteer_ = (in.steer > 0.f ? -1.f : 1.f) * (again ? 1.f : 0.7f);
+    reverseFor_ = again ? 3.f : 1.6f;
+    backOut_ = false;
+    afterReverse_ = AfterReverse::Replan;
     StartPhase(Phase::Reverse);
 }
 

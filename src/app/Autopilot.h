@@ -97,11 +97,14 @@ private:
     bool boosting_ = false;
 
     float stuckFor_ = 0.f;
+    double lastStuck_ = -100.0;
     float waitFor_ = 0.f;
     float creepFor_ = 0.f;
     float sinceJamCheck_ = 0.f;
     float reverseSteer_ = 0.f;
-    bool replanAfterReverse_ = true;
+    float reverseFor_ = 1.6f;
+    bool backOut_ = false;  // reversing until the road is near
+    enum class AfterReverse { Replan, Resume, Finish } afterReverse_ = AfterReverse::Replan;
     bool turnBack_ = false;
     int turnMoves_ = 0;
     float moveTime_ = 0.f;
