@@ -42,23 +42,30 @@ bool Reachable(const Component& widget) {
 }  // namespace
 
 Button* DialogAnswerer::FindButton(std::string_view caption, std::string_view objectName) {
-    roots_.clear();
-    World::Current().ForEachScene([this](Scene& s) { s.GetRootObjects(roots_); });
-    for (GameObject* root : roots_) {
-        const Canvas* canvas = root->GetComponent<Canvas>();
-        if (!canvas || !canvas->isActiveAndEnabled()) continue;
-        buttons_.clear();
-        root->GetComponentsInChildren<Button>(buttons_);
-        for (Button* b : buttons_) {
-            if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
-            bool named = !objectName.empty() && b->gameObject().name() == objectName;
-            if (!named) {
-                labels_.clear();
-                b->gameObject().GetComponentsInChildren<Label>(labels_);
-                for (const Label* l : labels_) named = named || SameText(l->text(), caption);
-            }
-            if (named && Reachable(*b)) return b;
+    Button* found = nullptr;
+    World::Current().ForEachScene([&](Scene& s) {
+        for (const auto& go : s.objects()) {
+            if (found) return;
+            if (!go->transform().parent()) found = FindButtonUnder(*go, caption, objectName);
         }
+    });
+    return found;
+}
+
+Button* DialogAnswerer::FindButtonUnder(GameObject& root, std::string_view caption, std::string_view objectName) {
+    const Canvas* canvas = root.GetComponent<Canvas>();
+    if (!canvas || !canvas->isActiveAndEnabled()) return nullptr;
+    buttons_.clear();
+    root.GetComponentsInChildren<Button>(buttons_);
+    for (Button* b : buttons_) {
+        if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
+        bool named = !objectName.empty() && b->gameObject().name() == objectName;
+        if (!named) {
+            labels_.clear();
+            b->gameObject().GetComponentsInChildren<Label>(labels_);
+            for (const Label* l : labels_) named = named || SameText(l->text(), caption);
+        }
+        if (named && Reachable(*b)) return b;
     }
     return nullptr;
 }

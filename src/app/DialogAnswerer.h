@@ -21,8 +21,7 @@ namespace app {
 class DialogAnswerer {
 public:
     DialogAnswerer() {
-        roots_.reserve(64);
-        buttons_.reserve(64);
+        buttons_.reserve(256);
         labels_.reserve(16);
     }
     // Seconds between looks at the screen, and after a press before the next.
@@ -42,12 +41,13 @@ public:
 
 private:
     bool AnswerOverlay(float unscaledDt);
+    platform::Button* FindButtonUnder(platform::GameObject& root, std::string_view caption,
+                                      std::string_view objectName);
     void Press(const platform::Vec2& at);
 
     float sinceScan_ = kScanInterval;
     float sincePress_ = kPressInterval;
     float adShown_ = 0.f;
-    std::vector<platform::GameObject*> roots_;
     std::vector<platform::Button*> buttons_;
     std::vector<platform::Label*> labels_;
 };
