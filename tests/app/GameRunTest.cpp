@@ -114,11 +114,11 @@ TEST(GameRun, TheAutopilotsFreeRideDriftsJumpsTakesAGateAndPicksUpCash) {
 
 // Further on, the HUD offers the bonus pool in a dialog; the bot answers it
 // with a click on its Yes button, which the dialog takes as the player's.
-// The ride's books balance: every record, gate and accepted offer announced
+// And the ride's books balance: every record, gate and accepted offer announced
 // is what flew in as cash, each offer is exactly what went into the pool
 // since the one before, and the save holds the cash pickups plus what flew in.
 TEST(GameRun, TheFreeRidesBonusOfferIsTakenWithAClickOnYesAndTheMoneyAddsUp) {
-    const GameOutput r = Tarmaq("--headless --autopilot --seed 7 --seconds 420", "bonus-offer");
+    const GameOutput r = Tarmaq("--headless --autopilot --seed 7 --seconds 600", "bonus-offer");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
     const size_t pressed = r.output.find("Autopilot: pressed Yes");
