@@ -291,8 +291,8 @@ TEST(GameRun, BadCommandLinesAreOneErrorAndExitOne) {
         EXPECT_FALSE(r.Has("Screenshot written")) << c.args;
     }
     // What works stays working, 1e-50 included.
-    for (const std::string& good : {"save set k float 1e-50", "--headless --frames 2 --seed 18"}) {
-        const GameOutput r = RunGame(dir + " " + good);
+    for (const char* good : {"save set k float 1e-50", "--headless --frames 2 --seed 18"}) {
+        const GameOutput r = RunGame(dir + " " + std::string(good));
         EXPECT_EQ(r.exitCode, 0) << good << "\n" << r.output;
     }
 }
