@@ -199,6 +199,14 @@ void Autopilot::StartPhase(Phase p) {
     phaseTime_ = 0.f;
 }
 
+void Autopilot::Reverse(float steer, float seconds, bool toTheRoad, AfterReverse then) {
+    reverseSteer_ = steer;
+    reverseFor_ = seconds;
+    backOut_ = toTheRoad;
+    afterReverse_ = then;
+    StartPhase(Phase::Reverse);
+}
+
 void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
     const float v = std::max(0.f, car.forwardSpeed());
     switch (phase_) {
@@ -222,11 +230,7 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
                 if (waitFor_ > 4.f && SomeoneWaitsForUs(car, net) && !TrackDriver::CarBehind(car, net, 4.f)) {
                     // Each waiting for the other: back out of its way and let it by.
                     waitFor_ = 0.f;
-                    reverseSteer_ = 0.f;
-                    reverseFor_ = 1.6f;
-                    backOut_ = false;
-                    afterReverse_ = AfterReverse::Resume;
-                    StartPhase(Phase::Reverse);
+                    Reverse(0.f, 1.6f, false, AfterReverse::Resume);
                     return;
                 }
                 if (waitFor_ > kJamWait && standing) {
@@ -307,11 +311,7 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
             // Stopped off the lanes (on the far kerb, or among the buildings
             // past the street): back out the way it came.
             if (!planner_.router().Nearest(car.transform().position(), Vec3(0.f), kOnLane)) {
-                reverseSteer_ = 0.f;
-                reverseFor_ = 5.f;
-                backOut_ = true;
-                afterReverse_ = AfterReverse::Finish;
-                StartPhase(Phase::Reverse);
+                Reverse(0.f, 5.f, true, AfterReverse::Finish);
                 return;
             }
             FinishLeg(nullptr);
@@ -369,11 +369,7 @@ void Autopilot::Unstick(const VehicleController& car, const DrivingInput& in, fl
     stuckFor_ = 0.f;
     const bool again = Time::time() - lastStuck_ < 15.0;
     lastStuck_ = Time::time();
-    reverseSteer_ = (in.steer > 0.f ? -1.f : 1.f) * (again ? 1.f : 0.7f);
-    reverseFor_ = again ? 3.f : 1.6f;
-    backOut_ = false;
-    afterReverse_ = AfterReverse::Replan;
-    StartPhase(Phase::Reverse);
+    Reverse((in.steer > 0.f ? -1.f : 1.f) * (again ? 1.f : 0.7f), again ? 3.f : 1.6f, false, AfterReverse::Replan);
 }
 
 }  // namespace app

@@ -59,6 +59,10 @@ private:
     // Null: done as planned (nothing logged).
     void FinishLeg(const char* how);
     void StartPhase(Phase p);
+    // Backs off for `seconds` (or, `toTheRoad`, until a lane is near), then
+    // plans the leg again, drives on, or ends the leg.
+    enum class AfterReverse { Replan, Resume, Finish };
+    void Reverse(float steer, float seconds, bool toTheRoad, AfterReverse then);
 
     void BlockJams();
     // A jam lies on the way ahead, past the crossing the car is bound for.
@@ -104,7 +108,7 @@ private:
     float reverseSteer_ = 0.f;
     float reverseFor_ = 1.6f;
     bool backOut_ = false;  // reversing until the road is near
-    enum class AfterReverse { Replan, Resume, Finish } afterReverse_ = AfterReverse::Replan;
+    AfterReverse afterReverse_ = AfterReverse::Replan;
     bool turnBack_ = false;
     int turnMoves_ = 0;
     float moveTime_ = 0.f;
