@@ -188,8 +188,9 @@ TEST_F(HudTest, TheStartBannerCallsBackOnlyOnceBothBannersHaveLeft) {
             jingleAt = Time::time() - start;
             EXPECT_FLOAT_EQ(second.anchoredPosition().y, 0.f) << "the second banner has arrived";
         }
-        if (Time::time() - start > 0.35 && Time::time() - start < 1.f)
+        if (Time::time() - start > 0.35 && Time::time() - start < 1.f) {
             EXPECT_FLOAT_EQ(first.anchoredPosition().y, 0.f);
+        }
     }
     EXPECT_NEAR(jingleAt, StartMissionBanner::kJingleAt, 0.05);
     EXPECT_NEAR(doneAt, StartMissionBanner::kDoneAt, 0.07);
