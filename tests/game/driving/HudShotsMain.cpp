@@ -17,9 +17,8 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/minimap/Minimap.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
+#include "support/OffscreenStage.h"
 #include "platform/save/SaveFile.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -36,25 +35,9 @@ int main(int argc, char** argv) {
     Paths::SetContentDir(TARMAQ_CONTENT_DIR);
     SaveFile::OpenDefault(data / "save.db");
 
-    Window window;
-    WindowOptions options;
-    options.offscreen = true;
-    options.width = argc > 3 ? std::atoi(argv[2]) : 1280;
-    options.height = argc > 3 ? std::atoi(argv[3]) : 720;
-    std::string error;
-    if (!window.Open(options, &error)) {
-        std::fprintf(stderr, "no window: %s\n", error.c_str());
-        return 1;
-    }
-    Screen::Set(window.drawableWidth(), window.drawableHeight());
-    World world;
-    auto renderer = Renderer::Create(window, &error);
-    if (!renderer) {
-        std::fprintf(stderr, "no renderer: %s\n", error.c_str());
-        return 1;
-    }
-    renderer->autoPresent = false;
-    world.AddSystem(renderer.get());
+    testing_support::OffscreenStage stage;
+    if (!stage.Open(argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720)) return 1;
+    World& world = *stage.world;
 
     game::UserProgress::SetMoney(48250);
     if (!SceneManager::LoadSceneNow("GameScene")) return 1;
@@ -100,6 +83,5 @@ int main(int argc, char** argv) {
     world.Step(30);
     shot("quit-question");
 
-    world.RemoveSystem(renderer.get());
     return ok ? 0 : 1;
 }

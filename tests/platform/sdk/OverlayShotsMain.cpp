@@ -10,9 +10,8 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
+#include "support/OffscreenStage.h"
 #include "platform/sdk/ServiceOverlay.h"
 #include "platform/sdk/Services.h"
 
@@ -25,23 +24,9 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(data);
     Paths::SetDataDir(data);
 
-    Window window;
-    WindowOptions options;
-    options.offscreen = true;
-    std::string error;
-    if (!window.Open(options, &error)) {
-        std::fprintf(stderr, "no window: %s\n", error.c_str());
-        return 1;
-    }
-    Screen::Set(window.drawableWidth(), window.drawableHeight());
-    World world;
-    auto renderer = Renderer::Create(window, &error);
-    if (!renderer) {
-        std::fprintf(stderr, "no renderer: %s\n", error.c_str());
-        return 1;
-    }
-    renderer->autoPresent = false;
-    world.AddSystem(renderer.get());
+    testing_support::OffscreenStage stage;
+    if (!stage.Open(1280, 720)) return 1;
+    World& world = *stage.world;
 
     ServiceSettings::Current().loadDelay = 0.1;
     Services& s = Services::Get();
@@ -77,6 +62,5 @@ int main(int argc, char** argv) {
     world.Step(2);
     shot("overlay-consent.png");
 
-    world.RemoveSystem(renderer.get());
     return ok ? 0 : 1;
 }

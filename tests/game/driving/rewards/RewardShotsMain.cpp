@@ -18,9 +18,8 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
-#include "platform/render/Window.h"
+#include "support/OffscreenStage.h"
 #include "platform/ui/UISystem.h"
 
 using namespace platform;
@@ -36,25 +35,9 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(data);
     Paths::SetDataDir(data);
 
-    Window window;
-    WindowOptions options;
-    options.offscreen = true;
-    options.width = width;
-    options.height = height;
-    std::string error;
-    if (!window.Open(options, &error)) {
-        std::fprintf(stderr, "no window: %s\n", error.c_str());
-        return 1;
-    }
-    Screen::Set(window.drawableWidth(), window.drawableHeight());
-    World world;
-    auto renderer = Renderer::Create(window, &error);
-    if (!renderer) {
-        std::fprintf(stderr, "no renderer: %s\n", error.c_str());
-        return 1;
-    }
-    renderer->autoPresent = false;
-    world.AddSystem(renderer.get());
+    testing_support::OffscreenStage stage;
+    if (!stage.Open(width, height)) return 1;
+    World& world = *stage.world;
     UISystem::Get();
     PhysicsWorld::Get();
     if (!SceneManager::LoadSceneNow("GameScene") || !Content::Instantiate("ui/BonusFreeRewardUI")) return 1;
@@ -79,6 +62,5 @@ int main(int argc, char** argv) {
     world.Step(40);
     shot("reward-bonus");
 
-    world.RemoveSystem(renderer.get());
     return ok ? 0 : 1;
 }
