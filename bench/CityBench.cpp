@@ -5,6 +5,8 @@
 // rest of the frame costs on top of Bullet's work.
 #include <benchmark/benchmark.h>
 
+#include "BenchDataDir.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,14 +45,11 @@ struct StepEnd : System {
 }  // namespace
 
 static void BM_CityFrame(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarmaq-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    const BenchDataDir data;
+    if (!data) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::filesystem::path dir = pattern;
-    Paths::SetDataDir(dir);
-    SaveFile::OpenDefault(dir / "save.db");
     Random::Seed(5);
     {
         auto world = std::make_unique<World>();
@@ -79,8 +78,6 @@ static void BM_CityFrame(benchmark::State& state) {
             if (auto* f = go->GetComponent<LaneFollower>(); f && f->onLane() && f->speed() > 0.5f) ++moving;
         state.counters["moving_cars"] = moving;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

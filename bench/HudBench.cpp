@@ -5,6 +5,8 @@
 // the HUD, so the difference is what the HUD costs.
 #include <benchmark/benchmark.h>
 
+#include "BenchDataDir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -23,14 +25,11 @@
 using namespace platform;
 
 static void BM_HudFrame(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarmaq-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    const BenchDataDir data;
+    if (!data) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::filesystem::path dir = pattern;
-    Paths::SetDataDir(dir);
-    SaveFile::OpenDefault(dir / "save.db");
     Screen::Set(2400, 1080);
     {
         auto world = std::make_unique<World>();
@@ -55,8 +54,6 @@ static void BM_HudFrame(benchmark::State& state) {
         }
     }
     Screen::Set(1280, 720);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_HudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
