@@ -1,5 +1,8 @@
 #include "App.h"
 #include "Autopilot.h"
+#include "GarageBot.h"
+#include "MissionBot.h"
+#include "PoliceBot.h"
 
 #include <SDL.h>
 
@@ -177,10 +180,16 @@ int App::Run() {
         }
     }
 
-    if (o.autopilot) {
+    if (o.autopilot.kind != AutopilotMode::Kind::None) {
         GameObject* bot = GameObject::Create("Autopilot");
         bot->DontDestroyOnLoad();
-        bot->AddComponent<Autopilot>();
+        switch (o.autopilot.kind) {
+            case AutopilotMode::Kind::FreeRide: bot->AddComponent<Autopilot>(); break;
+            case AutopilotMode::Kind::Mission: bot->AddComponent<MissionBot>(o.autopilot); break;
+            case AutopilotMode::Kind::Police: bot->AddComponent<PoliceBot>(o.autopilot); break;
+            case AutopilotMode::Kind::Garage: bot->AddComponent<GarageBot>(o.autopilot); break;
+            case AutopilotMode::Kind::None: break;
+        }
     }
 
     long frames = o.frames;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <optional>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -50,6 +51,31 @@ int Refuse(std::ostream& err, const std::string& option, const std::string& why)
     return 1;
 }
 
+// "" or "free" | "police" | "garage" | "mission:ID[:missout|restart|ads]".
+std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
+    using Kind = AutopilotMode::Kind;
+    AutopilotMode mode;
+    if (text.empty() || text == "free") mode.kind = Kind::FreeRide;
+    else if (text == "police") mode.kind = Kind::Police;
+    else if (text == "garage") mode.kind = Kind::Garage;
+    else if (text.rfind("mission:", 0) == 0) {
+        mode.kind = Kind::Mission;
+        const std::string rest = text.substr(8);
+        const std::size_t colon = rest.find(':');
+        const std::string id = rest.substr(0, colon);
+        const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), mode.missionId);
+        if (ec != std::errc() || end != id.data() + id.size() || mode.missionId < 1 || mode.missionId > 999)
+            return std::nullopt;
+        if (colon != std::string::npos) {
+            mode.choice = rest.substr(colon + 1);
+            if (mode.choice != "missout" && mode.choice != "restart" && mode.choice != "ads") return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    return mode;
+}
+
 }  // namespace
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
@@ -68,7 +94,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     cli.add_option("--screenshot", o.screenshot, "Render off-screen and write a PNG at the end of the run")
         ->check(kNotEmpty);
     cli.add_option("--scene", o.scene, "Start in this scene")->check(kNotEmpty);
-    cli.add_flag("--autopilot", o.autopilot, "A driver bot plays");
+    std::string autopilot;
+    CLI::Option* autopilotOption =
+        cli.add_option("--autopilot", autopilot,
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage")
+            ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(240, 4320));
@@ -91,6 +121,15 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         // --help is a parse "error" too, and a success.
         if (cli.exit(e, out, err) == 0) status = 0;
         return std::nullopt;
+    }
+    if (autopilotOption->count() > 0) {
+        const std::optional<AutopilotMode> mode = ParseAutopilot(autopilot);
+        if (!mode) {
+            Refuse(err, "--autopilot",
+                   "expected free, police, garage or mission:ID[:missout|restart|ads], found '" + autopilot + "'");
+            return std::nullopt;
+        }
+        o.autopilot = *mode;
     }
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -5,6 +5,14 @@
 
 namespace app {
 
+// Which driver bot plays, from --autopilot [MODE].
+struct AutopilotMode {
+    enum class Kind { None, FreeRide, Mission, Police, Garage };
+    Kind kind = Kind::None;
+    int missionId = 0;              // mission:ID
+    std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads
+};
+
 struct Options {
     bool headless = false;
     int frames = -1;         // < 0: until quit
@@ -14,7 +22,7 @@ struct Options {
     std::string contentDir;
     std::string screenshot;  // write a PNG after the run
     std::string scene;       // start in this scene instead of the first one
-    bool autopilot = false;
+    AutopilotMode autopilot;
     bool demo = false;       // the renderer demo scene
     int width = 1280, height = 720;
     bool fullscreen = false;

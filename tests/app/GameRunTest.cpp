@@ -276,6 +276,9 @@ TEST(GameRun, BadCommandLinesAreOneErrorAndExitOne) {
         {"--headless --frames 2 --service fill_rate=nan", "--service fill_rate=nan: service setting fill_rate"},
         {"--headless --frames 2 --service app_open_value_micros=1e300", "must be a whole number"},
         {"--headless --frames 2 --service novalue", "--service novalue: expected KEY=VALUE"},
+        {"--headless --autopilot mission:x", "--autopilot: expected free, police, garage or mission:ID"},
+        {"--headless --autopilot mission:2:later", "found 'mission:2:later'"},
+        {"--headless --autopilot chase", "found 'chase'"},
         {"save set '' int 1", "save set: the key is empty"},
         {"save set 'a\tb' int 1", "holds a control character"},
         {"save set k float 1e39", "is not a finite float"},
@@ -291,7 +294,8 @@ TEST(GameRun, BadCommandLinesAreOneErrorAndExitOne) {
         EXPECT_FALSE(r.Has("Screenshot written")) << c.args;
     }
     // What works stays working, 1e-50 included.
-    for (const char* good : {"save set k float 1e-50", "--headless --frames 2 --seed 18"}) {
+    for (const char* good : {"save set k float 1e-50", "--headless --frames 2 --seed 18", "--headless --frames 2 --autopilot free",
+                             "--headless --frames 2 --autopilot mission:2:restart"}) {
         const GameOutput r = RunGame(dir + " " + std::string(good));
         EXPECT_EQ(r.exitCode, 0) << good << "\n" << r.output;
     }
