@@ -3,6 +3,9 @@
 #include "GarageBot.h"
 #include "MissionBot.h"
 #include "PoliceBot.h"
+#include "RunCheck.h"
+#include "RunRecorder.h"
+#include "RunReplayer.h"
 
 #include <SDL.h>
 
@@ -84,8 +87,14 @@ int App::Run() {
         Log::Error("The data folder cannot be locked ({}); a second copy of the game would not be kept out",
                    folder.problem);
 
-    Random::Seed(o.seed >= 0 ? static_cast<uint64_t>(o.seed)
-                             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const long seed = o.seed >= 0 ? o.seed
+                                  : static_cast<long>(std::chrono::steady_clock::now().time_since_epoch().count() &
+                                                      0x7fffffffffffffff);
+    Random::Seed(static_cast<uint64_t>(seed));
+    // What a recording starts from, before the run changes any of it.
+    nlohmann::json recordStart;
+    if (!o.record.empty()) recordStart = {{"format", 1}, {"build", BuildStamp()}, {"seed", seed},
+                                          {"services", o.services}, {"data", SnapshotDataDir()}};
 
     // A screenshot needs pictures even without a display: render off-screen.
     const bool wantPictures = !o.screenshot.empty();
@@ -99,6 +108,7 @@ int App::Run() {
     // The service stand-ins answer their own dialogs when nobody plays.
     ServiceSettings& services = ServiceSettings::Current();
     if (headless || (wantPictures && o.headless)) services.headless = true;
+    if (tape_) services.headless = o.servicesHeadless;
     for (const std::string& kv : o.services) {
         const size_t eq = kv.find('=');
         auto problem = eq == std::string::npos ? std::optional<std::string>("expected KEY=VALUE")
@@ -165,6 +175,28 @@ int App::Run() {
     AudioMixer::Get();
     PhysicsWorld::Get();
 
+    // Headless runs repeat frame for frame: a scene being read is waited for
+    // rather than polled against the wall clock.
+    if (headless) SceneManager::SetReadyCheck([](bool) { return true; });
+    std::unique_ptr<RunReplayer> replayer;
+    if (tape_) {
+        replayer = std::make_unique<RunReplayer>(std::move(*tape_));
+        replayer->Start();
+    }
+    std::unique_ptr<RunRecorder> recorder;
+    if (!o.record.empty()) {
+        recordStart["scene"] = FirstScene(o);
+        recordStart["width"] = Screen::width();
+        recordStart["height"] = Screen::height();
+        recordStart["servicesHeadless"] = services.headless;
+        std::string problem;
+        recorder = RunRecorder::Start(o.record, recordStart, headless, problem);
+        if (!recorder) {
+            Log::Error("--record: '{}' {}", o.record, problem);
+            return 1;
+        }
+    }
+
     if (o.demo) {
         BuildRenderDemo();
         BuildUIDemo();
@@ -220,8 +252,12 @@ int App::Run() {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (replayer && !replayer->BeginFrame(dt)) break;
+        if (recorder) recorder->BeginFrame(dt);
         if (renderer) renderer->autoPresent = !window.isOffscreen();
         world.Frame(dt);
+        if (recorder) recorder->EndFrame();
+        if (replayer) replayer->EndFrame();
         if (renderer) {
             renderSeconds += renderer->stats().frameSeconds;
             ++rendered;
@@ -246,6 +282,16 @@ int App::Run() {
         else
             status = 1;
     }
+    if (recorder) {
+        std::string problem;
+        if (recorder->Finish(problem))
+            Log::Info("Recorded the run to {}", o.record);
+        else {
+            Log::Error("--record: '{}' is not whole: {}", o.record, problem);
+            status = 1;
+        }
+    }
+    if (replayer && replayer->Finish() != 0) status = 1;
     SaveFile::Default().Drain();  // a backup asked for at the last break finishes while all is alive
     Log::Info("Ran {:.1f} s of game time, {} errors", Time::time(), Log::ErrorCount());
     return status;

@@ -104,6 +104,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(240, 4320));
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen (F11 toggles)");
     cli.add_option("--service", o.services, "KEY=VALUE setting for the local ad, consent and store stand-ins");
+    cli.add_option("--record", o.record, "Write the run's input to this file, for --replay")->check(kNotEmpty);
+    CLI::Option* replay =
+        cli.add_option("--replay", o.replay, "Play a recorded run back, headless, and check it ends the same")
+            ->check(CLI::ExistingFile);
+    // A replay takes its start from the recording; nothing else may drive or start it.
+    for (const char* other : {"--record", "--autopilot", "--scene", "--seed", "--demo", "--frames", "--seconds"})
+        replay->excludes(other);
 
     // The tools take the general options on either side of their name
     // (tarmaq save get KEY --data-dir DIR); negative numbers are values.

@@ -27,6 +27,9 @@ struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::vector<std::string> services;  // KEY=VALUE overrides for the service stand-ins
+    std::string record;  // write the run's input to this file
+    std::string replay;  // play a recorded run back from this file, headless
+    bool servicesHeadless = false;  // a replay: the stand-ins answered their own screens when recorded
 };
 
 }  // namespace app

@@ -14,67 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "GameRun.h"
 #include "platform/core/Paths.h"
 #include "platform/save/DataDirLock.h"
 #include "support/FullDisk.h"
 
-namespace {
-
-struct GameOutput {
-    int exitCode = -1;
-    std::string output;
-    std::vector<std::string> errors;  // "[error]" lines
-    bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
-    // The captured groups of every line that matches `pattern`, in order.
-    using Groups = std::vector<std::string>;
-    std::vector<Groups> Matches(const std::string& pattern) const {
-        std::vector<Groups> out;
-        const std::regex re(pattern);
-        std::istringstream lines(output);
-        for (std::string l; std::getline(lines, l);) {
-            std::smatch m;
-            if (std::regex_search(l, m, re)) out.emplace_back(m.begin(), m.end());
-        }
-        return out;
-    }
-};
-
-// The game with exactly these arguments.
-GameOutput RunGame(const std::string& args) {
-    const std::string cmd = "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " " + args + " 2>&1";
-    GameOutput r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(r.output);
-    for (std::string l; std::getline(lines, l);)
-        if (l.find("[error]") != std::string::npos) r.errors.push_back(l);
-    return r;
-}
-
-std::string DataDirOption(const std::string& name) {
-    return "--data-dir '" + (platform::Paths::DataDir() / name).string() + "'";
-}
-
-// The game on the data folder `dataName` (it persists between runs), named first.
-GameOutput Tarmaq(const std::string& args, const std::string& dataName = "game") {
-    return RunGame(DataDirOption(dataName) + " " + args);
-}
-
-// Lines logged at error level by design: the consent step's, while no
-// consent string is stored yet or when it reads one; the ads manager's when
-// the boot asks for an app-open ad that has not loaded; and the revenue
-// report of each app-open impression.
-bool Expected(const std::string& line) {
-    for (const char* known : {"CMPString", "CMP: START", "App open ad is not ready yet.", "=> Adjust "})
-        if (line.find(known) != std::string::npos) return true;
-    return false;
-}
-
-}  // namespace
+using namespace apptest;
 
 TEST(GameRun, BootsIntoTheCityAndTheAutopilotDrives) {
     const GameOutput r = Tarmaq("--headless --autopilot --seed 3 --seconds 40");

@@ -51,6 +51,8 @@ bool SceneManager::Activate(const std::string& name, const nlohmann::json& doc) 
     return ok;
 }
 
+void SceneManager::SetReadyCheck(ReadyCheck check) { Get().readyCheck_ = std::move(check); }
+
 void SceneManager::OnEndOfFrame() {
     if (!pending_) return;
     std::shared_ptr<AsyncOperation> op = pending_;
@@ -59,7 +61,8 @@ void SceneManager::OnEndOfFrame() {
         return;
     }
     if (!op->parsed_) {
-        if (op->doc_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        const bool done = op->doc_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!(readyCheck_ ? readyCheck_(done) : done)) {
             op->progress_ = std::min(0.8f, op->progress_ + 0.05f);
             return;
         }

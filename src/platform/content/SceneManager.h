@@ -3,6 +3,7 @@
 // scene replaces every open scene; persistent objects stay. The document is
 // read and parsed on a worker thread; the switch itself happens at the end of
 // a frame, once activation is allowed.
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -45,9 +46,18 @@ public:
     static const std::string& ActiveSceneName();
     static Signal<const std::string&>& sceneLoaded();
 
+    // Asked at the end of each frame while a scene document is being read:
+    // may the game go on as if the reading were done? (It is waited for if
+    // not.) Without a check the worker is only polled, so the frame of the
+    // switch follows the wall clock; runs that must repeat frame for frame
+    // (headless runs, recordings, replays) decide it themselves.
+    using ReadyCheck = std::function<bool(bool workerDone)>;
+    static void SetReadyCheck(ReadyCheck check);
+
     void OnEndOfFrame() override;
 
 private:
+    ReadyCheck readyCheck_;
     static SceneManager& Get();
     static bool Activate(const std::string& name, const nlohmann::json& doc);
     std::shared_ptr<AsyncOperation> pending_;

@@ -45,9 +45,11 @@ Vec2 DrivingControls::SensitivityRange(ControlScheme s) const {
 }
 
 void DrivingControls::Override(const DrivingInput& in) {
+    // Taken at the next input step, like every device: the frame's input is
+    // decided once, before anything reads it, whatever order the frame's
+    // updates run in.
     override_ = in;
     overridden_ = true;
-    current_ = in;
 }
 
 void DrivingControls::ClearOverride() {
@@ -127,6 +129,11 @@ float DrivingControls::RampDigital(float cur, float target, float dt) const {
 }
 
 void DrivingControls::OnInput() {
+    ReadDevices();
+    decided.Emit(current_);
+}
+
+void DrivingControls::ReadDevices() {
     if (overridden_) {
         current_ = override_;
         override_.cameraNext = override_.pause = override_.reset = false;

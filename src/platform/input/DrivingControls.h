@@ -78,8 +78,12 @@ public:
     bool TouchIsFree(int64_t id) const;
 
     void OnInput() override;
+    // Raised at the input step with the input just decided, before anything
+    // reads it: a recorder notes it, a replay puts the recorded one in its place.
+    Signal<DrivingInput&> decided;
 
 private:
+    void ReadDevices();
     struct Claim {
         int64_t id;
         bool free;

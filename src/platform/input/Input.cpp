@@ -62,7 +62,10 @@ void Input::QueuePointer(int64_t id, PointerPhase phase, Vec2 screen) {
 void Input::OnInput() {
     ForgetEdges();
     applying_.swap(queue_);
-    for (const SDL_Event& e : applying_) Apply(e);
+    for (const SDL_Event& e : applying_) {
+        applying.Emit(e);
+        Apply(e);
+    }
     applying_.clear();
 }
 

@@ -84,6 +84,8 @@ public:
     bool GetGamepadButtonDown(SDL_GameControllerButton b) const;
     Signal<int> gamepadConnected;     // joystick instance id
     Signal<int> gamepadDisconnected;  // joystick instance id
+    // Each queued event as the input step applies it, in order (a recorder's view).
+    Signal<const SDL_Event&> applying;
     // The window gained (true) or lost focus, raised at the input step.
     Signal<bool> focusChanged;
 

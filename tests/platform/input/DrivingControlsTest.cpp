@@ -328,8 +328,11 @@ TEST_F(DrivingControlsTest, OverrideReplacesTheDevicesAndItsEdgesCountOnce) {
     bot.steer = -0.5f;
     bot.pause = true;
     controls().Override(bot);
-    EXPECT_EQ(now().brake, 1.f);  // at once, not a frame later
+    // At the next input step, as a device's: a car reading the controls in
+    // the same frame reads what every other reader of that frame reads.
+    EXPECT_EQ(now().brake, 0.f);
     Frame();
+    EXPECT_EQ(now().brake, 1.f);
     EXPECT_EQ(now().throttle, 0.f);
     EXPECT_EQ(now().steer, -0.5f);
     EXPECT_TRUE(now().pause);

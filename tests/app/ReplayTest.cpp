@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "GameRun.h"
+#include "platform/core/Paths.h"
+
+using namespace apptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// Three minutes of the autopilot's free ride through traffic, recorded, then
+// played back without the bot: the replay ends where the recording did. On
+// content whose first car pulls harder it parts, and says at which second.
+TEST(Replay, ARecordedRunPlaysBackToTheSameStateAndAChangedTuningPartsFromIt) {
+    const fs::path root = platform::Paths::DataDir() / "replay";
+    fs::create_directories(root);
+    const fs::path tape = root / "ride.tape";
+    const GameOutput recorded = Tarmaq("--headless --autopilot --seed 5 --seconds 180 --record " + Quoted(tape), "replay/data");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    ASSERT_TRUE(recorded.Has("Recorded the run to")) << recorded.output;
+    ASSERT_TRUE(recorded.Has("Free ride: ")) << "the bot earned nothing, so the replay would show little";
+
+    const GameOutput replayed = RunGame("--replay " + Quoted(tape));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_TRUE(replayed.Has("Replay matched the recording: 10800 frames, 180 checks")) << replayed.output;
+    EXPECT_FALSE(replayed.Has("Autopilot:")) << "the replay drove with the recorded input, not the bot";
+
+    // The same recording on content where car 1 has more torque.
+    const fs::path content = root / "content";
+    fs::copy(TARMAQ_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::string car = ReadAll(content / "cars" / "Car01.json");
+    const size_t at = car.find("\"maxEngineTorque\": 480");
+    ASSERT_NE(at, std::string::npos);
+    car.replace(at, 22, "\"maxEngineTorque\": 560");
+    std::ofstream(content / "cars" / "Car01.json", std::ios::binary) << car;
+    const GameOutput changed = RunGame("--replay " + Quoted(tape) + " --content-dir " + Quoted(content));
+    EXPECT_EQ(changed.exitCode, 1) << changed.output;
+    const auto parted = changed.Matches(R"(Replay parted from the recording at frame (\d+), (\d+) s: )");
+    ASSERT_EQ(parted.size(), 1u) << changed.output;
+    // The car waits for the splash and its start before it drives.
+    EXPECT_GT(std::stoi(parted[0][2]), 5) << changed.output;
+    EXPECT_LT(std::stoi(parted[0][2]), 180) << changed.output;
+}
+
+TEST(Replay, AFileThatIsNotAWholeRecordingOrAFolderInUseIsAClearError) {
+    const fs::path root = platform::Paths::DataDir() / "replay-bad";
+    fs::create_directories(root / "used");
+    std::ofstream(root / "used" / "save.db") << "x";
+    const fs::path tape = root / "short.tape";
+    ASSERT_EQ(Tarmaq("--headless --seed 1 --frames 30 --record " + Quoted(tape), "replay-bad/data").exitCode, 0);
+    const std::string whole = ReadAll(tape);
+    std::ofstream(root / "cut.tape", std::ios::binary) << whole.substr(0, whole.size() - 3);
+    std::ofstream(root / "other.tape") << "{\"not\": \"a tape\"}\n";
+
+    struct Case {
+        std::string args, error;
+    };
+    const Case cases[] = {
+        {"--replay " + Quoted(root / "cut.tape"), "is damaged at byte"},
+        {"--replay " + Quoted(root / "other.tape"), "is not a recorded run"},
+        {"--replay " + Quoted(root / "missing.tape"), "--replay"},
+        {"--replay " + Quoted(tape) + " --data-dir " + Quoted(root / "used"), "is not empty"},
+        {"--replay " + Quoted(tape) + " --autopilot", "--autopilot"},
+        {"--headless --frames 2 --record " + Quoted(root / "no-such-folder" / "x.tape"), "--record"},
+    };
+    for (const Case& c : cases) {
+        const GameOutput r = RunGame(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args << "\n" << r.output;
+        EXPECT_TRUE(r.Has(c.error)) << c.args << "\n" << r.output;
+    }
+    // The whole file replays.
+    EXPECT_EQ(RunGame("--replay " + Quoted(tape)).exitCode, 0);
+}
