@@ -1,8 +1,6 @@
 #include "App.h"
-#include "Autopilot.h"
-#include "GarageBot.h"
-#include "MissionBot.h"
-#include "PoliceBot.h"
+#include "Bots.h"
+#include "ScenarioPlayer.h"
 #include "RunCheck.h"
 #include "RunRecorder.h"
 #include "RunReplayer.h"
@@ -74,6 +72,18 @@ bool HasDisplay() {
 
 int App::Run() {
     const Options& o = options_;
+    // A scenario's expectations may name lines logged from the very start.
+    std::unique_ptr<LogCapture> scenarioLog;
+    std::optional<Scenario> scenario;
+    if (!o.scenario.empty()) {
+        scenarioLog = std::make_unique<LogCapture>();
+        std::string problem;
+        scenario = Scenario::Load(o.scenario, problem);
+        if (!scenario) {
+            Log::Error("Scenario {}: {}", o.scenario, problem);
+            return 1;
+        }
+    }
     // Two games on one folder would write over each other's progress.
     const DataDirLock::Result folder = DataDirLock::Take(Paths::DataDir());
     if (folder.held) {
@@ -215,13 +225,15 @@ int App::Run() {
     if (o.autopilot.kind != AutopilotMode::Kind::None) {
         GameObject* bot = GameObject::Create("Autopilot");
         bot->DontDestroyOnLoad();
-        switch (o.autopilot.kind) {
-            case AutopilotMode::Kind::FreeRide: bot->AddComponent<Autopilot>(); break;
-            case AutopilotMode::Kind::Mission: bot->AddComponent<MissionBot>(o.autopilot); break;
-            case AutopilotMode::Kind::Police: bot->AddComponent<PoliceBot>(o.autopilot); break;
-            case AutopilotMode::Kind::Garage: bot->AddComponent<GarageBot>(o.autopilot); break;
-            case AutopilotMode::Kind::None: break;
-        }
+        AddBot(*bot, o.autopilot);
+    }
+
+    Ref<ScenarioPlayer> player;
+    if (scenario) {
+        GameObject* holder = GameObject::Create("Scenario");
+        holder->DontDestroyOnLoad();
+        player = Ref<ScenarioPlayer>(holder->AddComponent<ScenarioPlayer>(
+            scenario->Part(o.scenarioPart), o.scenarioPart, scenario->parts(), std::move(scenarioLog)));
     }
 
     long frames = o.frames;
@@ -257,6 +269,7 @@ int App::Run() {
         if (renderer) renderer->autoPresent = !window.isOffscreen();
         world.Frame(dt);
         if (recorder) recorder->EndFrame();
+        if (player && player->done()) break;
         if (replayer) replayer->EndFrame();
         if (renderer) {
             renderSeconds += renderer->stats().frameSeconds;
@@ -292,6 +305,12 @@ int App::Run() {
         }
     }
     if (replayer && replayer->Finish() != 0) status = 1;
+    if (player && !player->done()) {
+        Log::Error("Scenario: part {} was not played to its end in the run's time", o.scenarioPart + 1);
+        status = 1;
+    } else if (player && player->status() != 0) {
+        status = 1;
+    }
     SaveFile::Default().Drain();  // a backup asked for at the last break finishes while all is alive
     Log::Info("Ran {:.1f} s of game time, {} errors", Time::time(), Log::ErrorCount());
     return status;

@@ -51,7 +51,8 @@ int Refuse(std::ostream& err, const std::string& option, const std::string& why)
     return 1;
 }
 
-// "" or "free" | "police" | "garage" | "mission:ID[:missout|restart|ads]".
+}  // namespace
+
 std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     using Kind = AutopilotMode::Kind;
     AutopilotMode mode;
@@ -75,6 +76,8 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     }
     return mode;
 }
+
+namespace {
 
 }  // namespace
 
@@ -121,6 +124,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     cartest->add_option("car", line.carId, "Car id (1..8) or car template name")->required();
     cartest->fallthrough();
 
+    CLI::App* play = cli.add_subcommand("play", "Play a scenario through the game's controls and screens, headless");
+    play->add_option("file", line.playFile, "The scenario (see docs/scenarios.md)")->required()->check(CLI::ExistingFile);
+    play->fallthrough();
+    // How `play` runs each part of a scenario: in a game of its own.
+    cli.add_option("--scenario", o.scenario)->group("")->check(CLI::ExistingFile);
+    cli.add_option("--scenario-part", o.scenarioPart)->group("")->check(CLI::Range(0, 1000));
+
     status = 1;
     try {
         cli.parse(argc, argv);
@@ -159,6 +169,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     }
     if (*save) line.tool = CommandLine::Tool::Save;
     if (*cartest) line.tool = CommandLine::Tool::CarTest;
+    if (*play) line.tool = CommandLine::Tool::Play;
     status = 0;
     return line;
 }

@@ -10,11 +10,12 @@
 namespace app {
 
 struct CommandLine {
-    enum class Tool { Game, Save, CarTest };
+    enum class Tool { Game, Save, CarTest, Play };
     Options options;
     Tool tool = Tool::Game;
     std::vector<std::string> saveArgs;  // the words after "save"
     std::string carId;
+    std::string playFile;  // tarmaq play FILE
 };
 
 // Parses and checks the words of a command line, reading the disk but never
@@ -22,6 +23,10 @@ struct CommandLine {
 // says with what (0 after --help; 1 after an error, written to `err`).
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                                             int& status);
+
+// An --autopilot mode: "" or "free" | "police" | "garage" |
+// "mission:ID[:missout|restart|ads]"; nothing for any other text.
+std::optional<AutopilotMode> ParseAutopilot(const std::string& text);
 
 // Points the game at the folders the options name, making the data folder
 // if needed. 1, with the error in `err`, when one cannot be used.

@@ -70,6 +70,10 @@ Button* DialogAnswerer::FindButtonUnder(GameObject& root, std::string_view capti
     return nullptr;
 }
 
+void DialogAnswerer::Press(const Button& button) {
+    Press(RectTransform::Of(button.gameObject())->screenRect().center());
+}
+
 void DialogAnswerer::Press(const Vec2& at) {
     sincePress_ = 0.f;
     Input& input = Input::Get();

@@ -39,6 +39,9 @@ public:
     // centre would reach; null when there is none.
     platform::Button* FindButton(std::string_view caption, std::string_view objectName);
 
+    // A press and release at the button's centre, queued as a person's.
+    void Press(const platform::Button& button);
+
 private:
     bool AnswerOverlay(float unscaledDt);
     platform::Button* FindButtonUnder(platform::GameObject& root, std::string_view caption,

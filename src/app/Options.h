@@ -29,7 +29,9 @@ struct Options {
     std::vector<std::string> services;  // KEY=VALUE overrides for the service stand-ins
     std::string record;  // write the run's input to this file
     std::string replay;  // play a recorded run back from this file, headless
-    bool servicesHeadless = false;  // a replay: the stand-ins answered their own screens when recorded
+    bool servicesHeadless = false;
+    std::string scenario;   // play this scenario's part `scenarioPart` (tarmaq play runs each part so)
+    int scenarioPart = 0;  // a replay: the stand-ins answered their own screens when recorded
 };
 
 }  // namespace app

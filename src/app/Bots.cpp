@@ -1,0 +1,22 @@
+#include "Bots.h"
+
+#include "Autopilot.h"
+#include "GarageBot.h"
+#include "MissionBot.h"
+#include "PoliceBot.h"
+#include "platform/core/GameObject.h"
+
+namespace app {
+
+platform::Component* AddBot(platform::GameObject& holder, const AutopilotMode& mode) {
+    switch (mode.kind) {
+        case AutopilotMode::Kind::FreeRide: return holder.AddComponent<Autopilot>();
+        case AutopilotMode::Kind::Mission: return holder.AddComponent<MissionBot>(mode);
+        case AutopilotMode::Kind::Police: return holder.AddComponent<PoliceBot>(mode);
+        case AutopilotMode::Kind::Garage: return holder.AddComponent<GarageBot>(mode);
+        case AutopilotMode::Kind::None: break;
+    }
+    return nullptr;
+}
+
+}  // namespace app
