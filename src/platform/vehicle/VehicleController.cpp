@@ -256,6 +256,13 @@ bool VehicleController::IsDamageLayer(int layer) const {
 float VehicleController::SteerTarget(float steer, float speedMs) const {
     const float kmh = std::abs(speedMs) * 3.6f;
     float maxDeg = tuning.steerAngle * Lerp(1.f, tuning.highSpeedSteerFactor, kmh / std::max(tuning.steerEaseSpeed, 1.f));
+    // The angle at which the front tyres reach their grip: more only scrubs
+    // speed, and it makes small steering inputs twitchy at speed.
+    if (tuning.steerGripLimit > 0.f && dyn_) {
+        const float v = std::max(std::abs(speedMs), 1.f);
+        const float gripDeg = std::atan(dyn_->wheelbase() * tuning.steerGripLimit * tuning.frontGrip * 9.81f / (v * v)) / kDegToRad;
+        maxDeg = std::min(maxDeg, gripDeg);
+    }
     // Counter-steering into a slide gets the lock the slide needs.
     const float slip = rearSlip();
     if (steer * slip > 0.f) {

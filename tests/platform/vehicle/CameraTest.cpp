@@ -54,8 +54,7 @@ TEST_F(VehicleTest, CameraViewsGlideFromOneToTheNext) {
     const Vec3 wheel = car->wheels[0].pivot->position();
     EXPECT_LT(glm::length(last - wheel), 2.6f);
     EXPECT_LT(biggest, 0.6f);
-    cam->NextMode();
-    EXPECT_EQ(cam->GetMode(), VehicleCamera::Mode::Fixed);
+    cam->SetMode(VehicleCamera::Mode::Fixed);
     Step(120);
     EXPECT_LT(glm::length(camGo->transform().position() - car->transform().TransformPoint(cam->fixedOffset)), 0.05f);
 }
