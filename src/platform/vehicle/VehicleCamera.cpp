@@ -154,7 +154,13 @@ void VehicleCamera::Chase(VehicleController& car, const Vec3& carPos, const Vec3
         pull_ = clear_;
     else
         pull_ = std::min(clear_, pull_ + 8.f * dt);
-    if (pull_ < reach) eye = look + to * (pull_ / reach);
+    if (pull_ < reach) {
+        eye = look + to * (pull_ / reach);
+        // Pulled in close, the camera would sit in the car's own roof:
+        // it rises to look down over it instead.
+        const float close = std::min(3.f, 0.5f * reach);
+        if (pull_ < close) eye += kUp * ((close - pull_) * 0.9f);
+    }
 }
 
 float VehicleCamera::Sweep(const Vec3& look, const Vec3& eye) const {

@@ -15,7 +15,9 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleDynamics.h"
+#include "platform/vehicle/VehicleEffects.h"
 #include "platform/vehicle/VehicleManager.h"
 
 namespace platform {
@@ -68,6 +70,14 @@ void VehicleController::OnCreate() {
         }
         wheelRest_.push_back(root.InverseTransformPoint(pivot->position()));
         wheelRestRot_.push_back(glm::inverse(root.rotation()) * pivot->rotation());
+    }
+
+    // Smoke, skid marks, the nitro flame and the car's sounds: a template
+    // that does not bring its own gets the standard ones.
+    if (!gameObject().GetComponentInChildren<VehicleEffects>(true)) {
+        GameObject* fx = GameObject::Create("Effects", &transform());
+        fx->AddComponent<VehicleEffects>();
+        fx->AddComponent<VehicleAudio>();
     }
 
     authoredTorque_ = tuning.maxEngineTorque;
