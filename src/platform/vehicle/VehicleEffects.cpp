@@ -18,9 +18,11 @@ TARMAQ_REGISTER_COMPONENT(platform::VehicleEffects);
 namespace {
 constexpr float kMarkLift = 0.025f;  // above the road, so the marks do not flicker into it
 
-ParticleSystem* MakeSmoke(Transform& parent, const std::string& name) {
-    GameObject* go = GameObject::Create(name, &parent);
+// Built asleep, so its own seed is set before it wakes.
+ParticleSystem* MakeSmoke(Transform& parent, const std::string& name, uint32_t seed) {
+    GameObject* go = GameObject::CreateDormant(name, &parent);
     auto* ps = go->AddComponent<ParticleSystem>();
+    ps->seed = seed;
     ps->looping = true;
     ps->playOnAwake = false;
     ps->rateOverTime = 0.f;
@@ -37,16 +39,18 @@ ParticleSystem* MakeSmoke(Transform& parent, const std::string& name) {
     ps->maxParticles = 260;
     ps->simulationSpace = ParticleSystem::Space::World;
     ps->material.name = "TyreSmoke";
+    go->Awaken();
     ps->Play();
     return ps;
 }
 
-ParticleSystem* MakeFlame(Transform& parent, const Vec3& at, const std::string& name) {
-    GameObject* go = GameObject::Create(name, &parent);
+ParticleSystem* MakeFlame(Transform& parent, const Vec3& at, const std::string& name, uint32_t seed) {
+    GameObject* go = GameObject::CreateDormant(name, &parent);
     // The emitter shoots along its +Y: turned to point out of the back (+Z).
     go->transform().SetLocalPosition(at);
     go->transform().SetLocalRotation(QuatFromEuler({90.f, 0.f, 0.f}));
     auto* ps = go->AddComponent<ParticleSystem>();
+    ps->seed = seed;
     ps->looping = true;
     ps->playOnAwake = false;
     ps->rateOverTime = 0.f;
@@ -63,6 +67,7 @@ ParticleSystem* MakeFlame(Transform& parent, const Vec3& at, const std::string& 
     ps->material.name = "NitroFlame";
     ps->material.emissive = true;
     ps->material.additive = true;
+    go->Awaken();
     ps->Play();
     return ps;
 }
@@ -96,7 +101,7 @@ void VehicleEffects::Build() {
         }
         SkidWheel& w = wheels_[static_cast<size_t>(wheelCount_)];
         w.wheel = i;
-        w.smoke = MakeSmoke(transform(), "Smoke" + std::to_string(wheelCount_));
+        w.smoke = MakeSmoke(transform(), "Smoke" + std::to_string(wheelCount_), 0x5eed0u + static_cast<uint32_t>(i));
         for (int k = 0; k < kStripsPerWheel; ++k) {
             GameObject* go = GameObject::Create("Skid" + std::to_string(wheelCount_) + "_" + std::to_string(k), &transform());
             auto* line = go->AddComponent<LineRenderer>();
@@ -115,8 +120,8 @@ void VehicleEffects::Build() {
     }
     // Two pipes under the rear bumper unless the car says where.
     const Vec3 pipe = exhaust != Vec3(0.f) ? exhaust : Vec3(0.42f, wheelY - 0.02f, rearZ + 0.85f);
-    flames_[0] = MakeFlame(transform(), pipe, "FlameL");
-    flames_[1] = MakeFlame(transform(), Vec3(-pipe.x, pipe.y, pipe.z), "FlameR");
+    flames_[0] = MakeFlame(transform(), pipe, "FlameL", 0xf1a3e1u);
+    flames_[1] = MakeFlame(transform(), Vec3(-pipe.x, pipe.y, pipe.z), "FlameR", 0xf1a3e2u);
 }
 
 const ParticleSystem* VehicleEffects::smoke(int wheel) const {
