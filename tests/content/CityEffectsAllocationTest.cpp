@@ -17,6 +17,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/input/DrivingControls.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/vehicle/VehicleCamera.h"
 #include "platform/traffic/TrafficNetwork.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/audio/AudioSource.h"
@@ -98,6 +102,29 @@ TEST_F(CityEffects, SlidingWithSmokeSkidMarksAndEngineSoundAllocatesNothing) {
     EXPECT_GT(squealFrames, 100);
     EXPECT_GT(flameFrames, 60);
     EXPECT_GT(engineFrames, 60 * 19) << "the engine is heard (a teleport leaves the camera out of earshot a moment)";
+    world.reset();
+}
+
+// The city's camera answers the camera key, as the game wires its controls.
+TEST_F(CityEffects, TheCameraKeyChangesTheCityView) {
+    auto world = std::make_unique<World>();
+    DrivingControls::Get();
+    VehicleManager::Get().SetPlayerInput([] { return VehicleInput::From(DrivingControls::Get().Current()); });
+    ASSERT_TRUE(SceneManager::LoadSceneNow("GameScene"));
+    world->Step(30);
+    ASSERT_NE(Camera::main(), nullptr);
+    auto* cam = Camera::main()->GetComponent<VehicleCamera>();
+    ASSERT_NE(cam, nullptr);
+    for (VehicleCamera::Mode want : {VehicleCamera::Mode::FarChase, VehicleCamera::Mode::Bonnet, VehicleCamera::Mode::ThirdPerson}) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.scancode = SDL_SCANCODE_C;
+            Input::Get().QueueEvent(e);
+            world->Step(1);
+        }
+        EXPECT_EQ(cam->GetMode(), want);
+    }
     world.reset();
 }
 
