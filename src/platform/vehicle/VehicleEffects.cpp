@@ -17,6 +17,7 @@ TARMAQ_REGISTER_COMPONENT(platform::VehicleEffects);
 
 namespace {
 constexpr float kMarkLift = 0.025f;  // above the road, so the marks do not flicker into it
+constexpr float kMaxMarkGap = 3.f;   // m between two points of one strip, at most
 
 // Built asleep, so its own seed is set before it wakes.
 ParticleSystem* MakeSmoke(Transform& parent, const std::string& name, uint32_t seed) {
@@ -128,6 +129,11 @@ const ParticleSystem* VehicleEffects::smoke(int wheel) const {
     return wheel >= 0 && wheel < wheelCount_ ? wheels_[static_cast<size_t>(wheel)].smoke : nullptr;
 }
 
+const LineRenderer* VehicleEffects::strip(int wheel, int k) const {
+    if (wheel < 0 || wheel >= wheelCount_ || k < 0 || k >= kStripsPerWheel) return nullptr;
+    return wheels_[static_cast<size_t>(wheel)].strips[static_cast<size_t>(k)].line;
+}
+
 int VehicleEffects::liveStrips() const {
     int n = 0;
     for (int i = 0; i < wheelCount_; ++i)
@@ -142,6 +148,9 @@ void VehicleEffects::OnDisable() {
 
 void VehicleEffects::Lay(SkidWheel& w, const Vec3& at) {
     Vec3 from = at;
+    // A wheel that jumped (the car was moved, or the mark was left off for
+    // a frame far away) starts a new strip instead of drawing a streak.
+    if (w.head >= 0 && glm::distance(at, w.last) > kMaxMarkGap) EndMark(w);
     if (w.head >= 0) {
         LineRenderer* line = w.strips[static_cast<size_t>(w.head)].line;
         const size_t n = line->positionCount();

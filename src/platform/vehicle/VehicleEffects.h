@@ -48,6 +48,8 @@ public:
     // Points laid over the whole life of this car (for tests and tools).
     long marksLaid() const { return marksLaid_; }
     const ParticleSystem* smoke(int wheel) const;
+    // Strip k of a rear wheel's ring (its line is enabled while it shows).
+    const LineRenderer* strip(int wheel, int k) const;
     const ParticleSystem* flame(int pipe) const { return flames_[static_cast<size_t>(pipe)]; }
 
     void Reflect(FieldVisitor& v) override;

@@ -3,6 +3,7 @@
 // flame, and the engine, squeal and crash sounds.
 #include "VehicleFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleEffects.h"
@@ -63,6 +64,31 @@ TEST_F(EffectsTest, ALongSlideReusesItsRingOfStrips) {
     }
     EXPECT_LE(most, 2 * VehicleEffects::kStripsPerWheel);
     EXPECT_GT(fx->marksLaid(), 2 * VehicleEffects::kStripsPerWheel * 2) << "more strips laid than the ring holds";
+}
+
+// Moved while sliding (a reset, a mission start), the car starts new marks
+// where it lands instead of drawing one across the map.
+TEST_F(EffectsTest, ACarMovedMidSlideDrawsNoStreak) {
+    VehicleController* car = Car();
+    VehicleEffects* fx = Fx(car);
+    DriveTo(*car, 60.f);
+    Hold(*car, {0.4f, 0.f, 1.f, true, false}, 0.5f);
+    ASSERT_GT(fx->slide(), 0.f);
+    const Vec3 v = car->rigidbody()->velocity();
+    const Vec3 w = car->rigidbody()->angularVelocity();
+    car->Transport(car->transform().position() + Vec3(60.f, 0.f, 0.f), car->transform().rotation());
+    car->rigidbody()->SetVelocity(v);
+    car->rigidbody()->SetAngularVelocity(w);
+    Hold(*car, {0.4f, 0.f, 1.f, true, false}, 0.5f);
+    float longest = 0.f;
+    for (int wheel = 0; wheel < 2; ++wheel)
+        for (int k = 0; k < VehicleEffects::kStripsPerWheel; ++k) {
+            const LineRenderer* line = fx->strip(wheel, k);
+            for (size_t i = 1; line && line->enabled() && i < line->positionCount(); ++i)
+                longest = std::max(longest, glm::distance(line->GetPosition(i), line->GetPosition(i - 1)));
+        }
+    EXPECT_GT(fx->marksLaid(), 10);
+    EXPECT_LT(longest, 3.f);
 }
 
 TEST_F(EffectsTest, NitroBurnsAFlameUntilTheTankIsEmpty) {
