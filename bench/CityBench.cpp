@@ -22,6 +22,10 @@
 #include "platform/core/World.h"
 #include "platform/save/SaveFile.h"
 #include "platform/traffic/LaneFollower.h"
+#include "platform/traffic/TrafficNetwork.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleEffects.h"
+#include "platform/vehicle/VehicleManager.h"
 
 using namespace platform;
 
@@ -80,6 +84,49 @@ static void BM_CityFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The same city with the player's car sliding: handbrake turn after
+// handbrake turn, with its tyre smoke, skid marks, engine and squeal.
+static void BM_CityFrameSliding(benchmark::State& state) {
+    const BenchDataDir data;
+    if (!data) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    Random::Seed(5);
+    auto world = std::make_unique<World>();
+    long frame = 0;
+    VehicleManager::Get().SetPlayerInput([&frame] {
+        const long t = frame % 200;
+        VehicleInput in;
+        in.throttle = t < 90 ? 1.f : 0.6f;
+        in.steer = t < 90 ? 0.f : 1.f;
+        in.handbrake = t >= 90 && t < 130;
+        return in;
+    });
+    if (!SceneManager::LoadSceneNow("GameScene")) {
+        state.SkipWithError("GameScene did not load");
+        return;
+    }
+    world->Step(60);
+    VehicleController* car = VehicleManager::Get().playerVehicle();
+    if (!car) {
+        state.SkipWithError("no player's car");
+        return;
+    }
+    car->SetInvulnerable(true);
+    auto step = [&] {
+        if (frame % 200 == 0)
+            if (auto hit = TrafficNetwork::Current()->RandomPointInRing(car->transform().position(), 0.f, 300.f, Vec3(0.f)))
+                car->Transport(hit->point + Vec3(0.f, 0.6f, 0.f), LookRotation(hit->container->DirectionAt(hit->lane, hit->along)));
+        world->Frame(1.f / 60.f);
+        ++frame;
+    };
+    for (int i = 0; i < 600; ++i) step();
+    for (auto _ : state) step();
+    if (auto* fx = car->gameObject().GetComponentInChildren<VehicleEffects>()) state.counters["skid_strips"] = fx->liveStrips();
+}
+BENCHMARK(BM_CityFrameSliding)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

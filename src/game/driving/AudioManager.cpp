@@ -12,6 +12,20 @@ namespace game {
 
 TARMAQ_REGISTER_COMPONENT(game::AudioManager);
 
+namespace {
+// Every car is heard at the stored sound setting from the moment it exists
+// (its engine, tyres and crashes read the factor).
+void InstallCarSoundLevel(platform::VehicleManager& vm, platform::Connections& hooks) {
+    hooks.Add(vm.vehicleCreated.Connect(
+        [](platform::VehicleController& car) { car.soundVolumeFactor = 2.f * UserProgress::SoundVolume(); }));
+}
+
+[[maybe_unused]] const bool g_installed = [] {
+    platform::VehicleManager::AddInstaller(&InstallCarSoundLevel);
+    return true;
+}();
+}  // namespace
+
 using platform::AudioChannel;
 using platform::AudioClip;
 using platform::AudioSource;
@@ -63,6 +77,9 @@ void AudioManager::SetMusicVolume(float v) {
 void AudioManager::SetSoundVolume(float v) {
     if (platform::VehicleController* car = platform::VehicleManager::Get().playerVehicle())
         car->soundVolumeFactor = 2.f * v;
+    // The other cars on the road follow the setting too, so turning the
+    // sound down quietens the police and the shown cars as well.
+    for (platform::VehicleController* car : platform::VehicleManager::Get().cars()) car->soundVolumeFactor = 2.f * v;
     // A siren still fading out keeps fading and stops; the level set here
     // holds for whatever plays next.
     if (soundAudioSource) soundAudioSource->SetVolume(PlayerSoundLevel(v));

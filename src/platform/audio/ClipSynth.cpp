@@ -52,6 +52,17 @@ void Strike(Buffer& b, double start, double freq, double length, double attack, 
         b[s0 + i] += static_cast<float>(gain * env * v);
     }
 }
+// Folds the last `overlap` seconds of `b` over its start, so the clip loops
+// without a seam even when it holds noise.
+void CrossfadeLoop(Buffer& b, double overlap) {
+    const size_t f = std::min(b.size() / 2, static_cast<size_t>(overlap * kRate));
+    const size_t len = b.size() - f;
+    for (size_t i = 0; i < f; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(f);
+        b[i] = b[i] * w + b[len + i] * (1.f - w);
+    }
+    b.resize(len);
+}
 }  // namespace
 
 std::shared_ptr<AudioClip> ClipSynth::Siren() {
@@ -143,6 +154,46 @@ std::shared_ptr<AudioClip> ClipSynth::EngineLoop() {
     return std::make_shared<AudioClip>("engine", std::move(b));
 }
 
+std::shared_ptr<AudioClip> ClipSynth::Squeal() {
+    // A wavering screech: two tones a little apart with a quick vibrato and
+    // flutter, all whole cycles in the second, over a thin hiss.
+    Buffer b = Silence(1.1);
+    Noise noise;
+    double lp = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double wobble = 0.9 * std::sin(kTau * 7 * t);
+        const double flutter = 0.75 + 0.25 * std::sin(kTau * 13 * t + 0.7);
+        double v = std::sin(kTau * 1150 * t + wobble) + 0.6 * std::sin(kTau * 1390 * t + 1.3 * wobble);
+        v += 0.25 * std::sin(kTau * 2300 * t + 2 * wobble);
+        lp += 0.35 * (noise.Next() - lp);
+        b[i] = static_cast<float>(flutter * v + 0.5 * lp);
+    }
+    CrossfadeLoop(b, 0.1);
+    Normalize(b, 0.6f);
+    return std::make_shared<AudioClip>("squeal", std::move(b));
+}
+
+std::shared_ptr<AudioClip> ClipSynth::NitroRoar() {
+    // Rushing gas (noise, darkened and brightened in turn) over a low burble.
+    Buffer b = Silence(1.1);
+    Noise noise;
+    double lo = 0, hi = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double n = noise.Next();
+        lo += 0.06 * (n - lo);
+        hi += 0.5 * (n - hi);
+        const double surge = 0.8 + 0.2 * std::sin(kTau * 5 * t);
+        double burble = 0;
+        for (int k = 1; k <= 6; ++k) burble += std::sin(kTau * 45 * k * t + 0.7 * k) / k;
+        b[i] = static_cast<float>(surge * (1.4 * lo + 0.35 * hi) + 0.25 * burble);
+    }
+    CrossfadeLoop(b, 0.1);
+    Normalize(b, 0.6f);
+    return std::make_shared<AudioClip>("nitro", std::move(b));
+}
+
 std::shared_ptr<AudioClip> ClipSynth::Click() {
     Buffer b = Silence(0.03);
     Strike(b, 0.0, 2000, 0.03, 0.0005, 0.005, {{1, 1}, {2.5, 0.3}});
@@ -185,7 +236,7 @@ std::shared_ptr<AudioClip> ClipSynth::Music() {
 }
 
 void ClipSynth::RegisterAll() {
-    for (auto* make : {&Siren, &StartJingle, &Cash, &Crash, &EngineLoop, &Click, &Music}) AudioClip::Register(make());
+    for (auto* make : {&Siren, &StartJingle, &Cash, &Crash, &EngineLoop, &Squeal, &NitroRoar, &Click, &Music}) AudioClip::Register(make());
 }
 
 }  // namespace platform

@@ -21,6 +21,10 @@ public:
     static std::shared_ptr<AudioClip> Crash();
     // "engine": a seamless idle loop; the source's pitch follows the revs.
     static std::shared_ptr<AudioClip> EngineLoop();
+    // "squeal": a seamless loop of tyres sliding on tarmac.
+    static std::shared_ptr<AudioClip> Squeal();
+    // "nitro": a seamless loop of the boost's roaring hiss.
+    static std::shared_ptr<AudioClip> NitroRoar();
     // "click": a short tick for buttons.
     static std::shared_ptr<AudioClip> Click();
     // "music": a calm four-chord loop for the menus and the city.

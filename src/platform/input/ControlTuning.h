@@ -11,8 +11,13 @@ struct ControlTuning : Asset {
 
     // Digital steering (keys, touch arrows) ramps instead of snapping: units of
     // steer per second toward a pressed side, and back toward the centre.
-    float keySteerSpeed = 3.5f;
+    // The ramp itself speeds up the longer the key is held: it starts at
+    // keySteerStartShare of keySteerSpeed and reaches the full speed after
+    // keySteerRampTime seconds, so a tap nudges and a hold reaches full lock.
+    float keySteerSpeed = 4.f;
     float keyReturnSpeed = 6.f;
+    float keySteerStartShare = 0.25f;
+    float keySteerRampTime = 0.5f;
     // Stick and trigger travel that counts as rest.
     float stickDeadZone = 0.15f;
     float triggerDeadZone = 0.05f;
@@ -33,6 +38,8 @@ struct ControlTuning : Asset {
     void Reflect(FieldVisitor& v) override {
         v.Field("keySteerSpeed", keySteerSpeed);
         v.Field("keyReturnSpeed", keyReturnSpeed);
+        v.Field("keySteerStartShare", keySteerStartShare);
+        v.Field("keySteerRampTime", keySteerRampTime);
         v.Field("stickDeadZone", stickDeadZone);
         v.Field("triggerDeadZone", triggerDeadZone);
         v.Field("wheelMaxAngle", wheelMaxAngle);

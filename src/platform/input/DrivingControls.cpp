@@ -31,6 +31,7 @@ void DrivingControls::SetScheme(ControlScheme s) {
     for (TouchSteeringWheel* w : wheels_) w->ApplyScheme(s);
     for (TouchDrivingButton* b : buttons_) b->ApplyScheme(s);
     digitalSteer_ = 0.f;
+    digitalHeld_ = 0.f;
     tilt_.Reset();
     schemeChanged(s);
 }
@@ -60,6 +61,8 @@ void DrivingControls::ClearOverride() {
 void DrivingControls::SetTuning(const ControlTuning& t) {
     tuning_.keySteerSpeed = t.keySteerSpeed;
     tuning_.keyReturnSpeed = t.keyReturnSpeed;
+    tuning_.keySteerStartShare = std::clamp(t.keySteerStartShare, 0.01f, 1.f);
+    tuning_.keySteerRampTime = std::max(t.keySteerRampTime, 0.f);
     tuning_.stickDeadZone = t.stickDeadZone;
     tuning_.triggerDeadZone = t.triggerDeadZone;
     tuning_.wheelMaxAngle = std::max(t.wheelMaxAngle, 1.f);
@@ -118,14 +121,25 @@ void DrivingControls::UpdateClaims() {
     claimCount_ = n;
 }
 
-float DrivingControls::RampDigital(float cur, float target, float dt) const {
+float DrivingControls::RampDigital(float cur, float target, float dt) {
     // Toward the centre (or through it, when the other side is pressed) at the
-    // return speed; out toward a pressed side at the steer speed.
+    // return speed; out toward a pressed side at a speed that grows while the
+    // side is held.
+    const ControlTuning& t = tuning_;
+    // Straight from one side to the other is a driver already at work (a
+    // counter-steer): that ramp starts at full speed.
+    if (target != 0.f && target == -digitalTarget_)
+        digitalHeld_ = t.keySteerRampTime;
+    else
+        digitalHeld_ = target == 0.f || target != digitalTarget_ ? 0.f : digitalHeld_ + dt;
+    digitalTarget_ = target;
+    const float share = t.keySteerRampTime > 0.f ? std::min(1.f, digitalHeld_ / t.keySteerRampTime) : 1.f;
+    const float out = t.keySteerSpeed * std::max(t.keySteerStartShare, share) * dt;
     if (target == 0.f || cur * target < 0.f) {
-        const float centred = MoveTowards(cur, 0.f, tuning_.keyReturnSpeed * dt);
-        return target == 0.f || centred != 0.f ? centred : MoveTowards(0.f, target, tuning_.keySteerSpeed * dt);
+        const float centred = MoveTowards(cur, 0.f, t.keyReturnSpeed * dt);
+        return target == 0.f || centred != 0.f ? centred : MoveTowards(0.f, target, out);
     }
-    return MoveTowards(cur, target, tuning_.keySteerSpeed * dt);
+    return MoveTowards(cur, target, out);
 }
 
 void DrivingControls::OnInput() {

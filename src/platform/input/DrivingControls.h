@@ -89,7 +89,7 @@ private:
         bool free;
     };
     void UpdateClaims();
-    float RampDigital(float current, float target, float dt) const;
+    float RampDigital(float current, float target, float dt);
 
     ControlScheme scheme_ = ControlScheme::Buttons;
     float sensitivity_ = 1.f;
@@ -99,6 +99,8 @@ private:
     DrivingInput override_;
     bool overridden_ = false;
     float digitalSteer_ = 0.f;
+    float digitalTarget_ = 0.f;  // the side pressed last frame
+    float digitalHeld_ = 0.f;    // seconds it has been held
     std::vector<TouchDrivingButton*> buttons_;
     static constexpr int kMaxFingers = 10;
     std::array<Claim, kMaxFingers> claims_{}, nextClaims_{};

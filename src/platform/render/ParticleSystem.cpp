@@ -46,7 +46,7 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
 
 void ParticleSystem::OnCreate() {
     // From the game's seeded source, so headless runs repeat.
-    rng_ = (uint64_t(Random::Value() * 4294967296.0) << 1) | 1u;
+    rng_ = seed ? (uint64_t(seed) << 1) | 1u : (uint64_t(Random::Value() * 4294967296.0) << 1) | 1u;
     if (!material.texture) material.texture = Textures::SoftCircle();
 }
 
@@ -64,6 +64,9 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Update() { Advance(Time::deltaTime()); }
 
 void ParticleSystem::Play() {
+    // Room for every particle it may hold, so emitting never allocates.
+    if (maxParticles > 0 && particles_.capacity() < static_cast<size_t>(maxParticles))
+        particles_.reserve(static_cast<size_t>(maxParticles));
     std::stable_sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
     time_ = 0.f;
     emitAccumulator_ = 0.f;

@@ -70,6 +70,10 @@ public:
     float shapeAngle = 25.f;
     float shapeRadius = 0.f;
     Material material{.name = "Particle", .transparent = true};
+    // The system's own random sequence: 0 draws its start from the game's
+    // random source when it is created; anything else fixes it (effects that
+    // code builds use that, so they leave the game's sequence alone).
+    uint32_t seed = 0;
 
     void Play();
     // Stops emitting; the live particles finish unless `clear`.

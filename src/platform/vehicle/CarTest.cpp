@@ -5,12 +5,15 @@
 #include <cmath>
 #include <ostream>
 
+#include <SDL2/SDL.h>
 #include <spdlog/fmt/fmt.h>
 
 #include "platform/content/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/input/DrivingControls.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
@@ -61,7 +64,92 @@ private:
     float time_ = 0.f;
 };
 
+// The car as the player's, on the real keyboard controls.
+class KeyDriver {
+public:
+    explicit KeyDriver(std::string_view car) {
+        Time::SetFixedDeltaTime(kStep);
+        world_.maxFixedStepsPerFrame = 1;
+        PhysicsWorld::Get();
+        DrivingControls::Get();
+        VehicleManager& m = VehicleManager::Get();
+        m.SetPlayerInput([] { return VehicleInput::From(DrivingControls::Get().Current()); });
+        int id = 0;
+        const std::string name = IsId(car, id) ? m.TemplateFor(id) : std::string(car);
+        if (name.empty() || !Content::Instantiate(kGround)) return;
+        car_ = m.Spawn(name, kStart, Quat(1.f, 0.f, 0.f, 0.f), VehicleManager::SpawnMode::Player);
+        if (car_ && !car_->rigidbody()) car_ = nullptr;
+    }
+    bool ok() const { return car_ != nullptr; }
+
+    void Key(SDL_Scancode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = k;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        Input::Get().QueueEvent(e);
+    }
+    // One frame, the gas key holding `kmh`; heading() follows the car.
+    void Cruise(float kmh) {
+        const bool gas = car_->speed() < kmh;
+        if (gas != gas_) Key(SDL_SCANCODE_W, gas);
+        gas_ = gas;
+        World::Current().Frame(kStep);
+        const Vec3 f = car_->transform().rotation() * kForward;
+        const float h = std::atan2(f.x, -f.z);  // + turning right
+        float d = h - lastHeading_;
+        if (d > glm::pi<float>()) d -= glm::two_pi<float>();
+        if (d < -glm::pi<float>()) d += glm::two_pi<float>();
+        heading_ += d;
+        lastHeading_ = h;
+    }
+    // Up to `kmh` and a second of straight running there.
+    bool ReachCruise(float kmh) {
+        for (float t = 0.f; t < 40.f && car_->speed() < kmh; t += kStep) Cruise(kmh);
+        for (float t = 0.f; t < 1.f; t += kStep) Cruise(kmh);
+        return car_->speed() > kmh * 0.9f;
+    }
+    float headingDegrees() const { return glm::degrees(heading_); }
+    float yawRate() const { return car_->rigidbody()->angularVelocity().y; }
+
+private:
+    World world_;
+    VehicleController* car_ = nullptr;
+    bool gas_ = false;
+    float heading_ = 0.f;
+    float lastHeading_ = 0.f;
+};
+
 }  // namespace
+
+float MeasureSteerTap(std::string_view car, float kmh, float tapSeconds) {
+    if (World::TryCurrent()) return NAN;
+    KeyDriver d(car);
+    if (!d.ok() || !d.ReachCruise(kmh)) return NAN;
+    const float before = d.headingDegrees();
+    d.Key(SDL_SCANCODE_D, true);
+    for (float t = 0.f; t < tapSeconds - 0.5f * kStep; t += kStep) d.Cruise(kmh);
+    d.Key(SDL_SCANCODE_D, false);
+    // Until the wheels are straight and the yaw has died away.
+    for (float t = 0.f; t < 3.f; t += kStep) {
+        d.Cruise(kmh);
+        if (t > 0.5f && std::abs(d.yawRate()) < 0.005f) break;
+    }
+    return d.headingDegrees() - before;
+}
+
+float MeasureCornerHold(std::string_view car, float kmh) {
+    if (World::TryCurrent()) return NAN;
+    KeyDriver d(car);
+    if (!d.ok() || !d.ReachCruise(kmh)) return NAN;
+    const float before = d.headingDegrees();
+    d.Key(SDL_SCANCODE_D, true);
+    for (float t = 0.f; t < 6.f; t += kStep) {
+        d.Cruise(kmh);
+        if (d.headingDegrees() - before >= 90.f) return t + kStep;
+    }
+    return -1.f;
+}
 
 CarTestResult MeasureCar(std::string_view car) {
     CarTestResult r;
@@ -125,12 +213,21 @@ CarTestResult MeasureCar(std::string_view car) {
     return r;
 }
 
+namespace {
+void MeasureKeyboard(std::string_view car, CarTestResult& r) {
+    r.tap50 = MeasureSteerTap(car, 50.f, 0.3f);
+    r.tap100 = MeasureSteerTap(car, 100.f, 0.3f);
+    r.cornerHold40 = MeasureCornerHold(car, 40.f);
+}
+}  // namespace
+
 int RunCarTest(std::string_view car, std::ostream& out) {
     if (World::TryCurrent()) {
         out << "cartest: needs to run on its own, outside a running game\n";
         return 2;
     }
-    const CarTestResult r = MeasureCar(car);
+    CarTestResult r = MeasureCar(car);
+    if (r.ok) MeasureKeyboard(car, r);
     if (!r.ok) {
         out << "cartest: car \"" << car << "\" could not be built (see the log)\n";
         return 2;
@@ -149,6 +246,12 @@ int RunCarTest(std::string_view car, std::ostream& out) {
         out << "100-0 km/h: not measured (100 km/h not reached)\n";
     out << fmt::format("Handbrake turn at 80 km/h: peak rear slip {:.2f}, |slip| > 0.25 for {:.2f} s{}\n",
                        r.turnPeakSlip, r.turnSlipTime, r.driftOnTarget() ? "" : "  OFF TARGET (0.5 s)");
+    out << fmt::format("Keyboard: 0.3 s steering tap turns {:.1f} deg at 50 km/h, {:.1f} deg at 100 km/h\n", r.tap50,
+                       r.tap100);
+    if (r.cornerHold40 >= 0.f)
+        out << fmt::format("Keyboard: a 90 deg corner at 40 km/h takes {:.2f} s of holding the key\n", r.cornerHold40);
+    else
+        out << "Keyboard: a 90 deg corner at 40 km/h: not made in 6 s\n";
     return r.topSpeedOnTarget() && r.driftOnTarget() ? 0 : 1;
 }
 

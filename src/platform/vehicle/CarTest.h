@@ -1,7 +1,8 @@
 #pragma once
 // Drives one car on a flat test ground, headless, and measures it: top
 // speed, 0-100 km/h, 100-0 km/h braking distance, and the rear slip of a
-// handbrake turn at 80 km/h.
+// handbrake turn at 80 km/h; and how the keyboard steers it (a short tap
+// of a steering key at a cruise, and how long a right-angle corner takes).
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ struct CarTestResult {
 
     // The figures the cars are built to: top speed within 5% of the setting
     // and a handbrake turn that slides for at least half a second.
+    // Keyboard steering, through the real controls: heading change in
+    // degrees after a 0.3 s tap of a steering key at 50 and 100 km/h, and
+    // seconds of holding the key at 40 km/h for a 90 degree corner (-1 if
+    // it never came round).
+    float tap50 = 0.f;
+    float tap100 = 0.f;
+    float cornerHold40 = -1.f;
+
     bool topSpeedOnTarget() const { return topSpeed >= 0.95f * maxSpeedSetting && topSpeed <= 1.05f * maxSpeedSetting; }
     bool driftOnTarget() const { return turnSlipTime >= 0.5f; }
 };
@@ -27,6 +36,15 @@ struct CarTestResult {
 // `car` is a car id from the car list ("3") or a template name
 // ("cars/Car03"). Makes its own World: none may be current.
 CarTestResult MeasureCar(std::string_view car);
+
+// Cruises the car at `kmh` on the test ground, taps the steer-right key for
+// `tapSeconds` through the driving controls and returns the heading change
+// in degrees once the car runs straight again. Makes its own World. NaN when
+// the car cannot be built.
+float MeasureSteerTap(std::string_view car, float kmh, float tapSeconds);
+// Seconds the steer-right key is held at a `kmh` cruise until the car has
+// turned 90 degrees; -1 if it does not within 6 s.
+float MeasureCornerHold(std::string_view car, float kmh);
 
 // Prints the figures and whether they meet the targets; returns the process
 // exit code (0 on target, 1 off target, 2 when the car cannot be tested).

@@ -15,7 +15,9 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleDynamics.h"
+#include "platform/vehicle/VehicleEffects.h"
 #include "platform/vehicle/VehicleManager.h"
 
 namespace platform {
@@ -68,6 +70,14 @@ void VehicleController::OnCreate() {
         }
         wheelRest_.push_back(root.InverseTransformPoint(pivot->position()));
         wheelRestRot_.push_back(glm::inverse(root.rotation()) * pivot->rotation());
+    }
+
+    // Smoke, skid marks, the nitro flame and the car's sounds: a template
+    // that does not bring its own gets the standard ones.
+    if (!gameObject().GetComponentInChildren<VehicleEffects>(true)) {
+        GameObject* fx = GameObject::Create("Effects", &transform());
+        fx->AddComponent<VehicleEffects>();
+        fx->AddComponent<VehicleAudio>();
     }
 
     authoredTorque_ = tuning.maxEngineTorque;
@@ -256,6 +266,13 @@ bool VehicleController::IsDamageLayer(int layer) const {
 float VehicleController::SteerTarget(float steer, float speedMs) const {
     const float kmh = std::abs(speedMs) * 3.6f;
     float maxDeg = tuning.steerAngle * Lerp(1.f, tuning.highSpeedSteerFactor, kmh / std::max(tuning.steerEaseSpeed, 1.f));
+    // The angle at which the front tyres reach their grip: more only scrubs
+    // speed, and it makes small steering inputs twitchy at speed.
+    if (tuning.steerGripLimit > 0.f && dyn_) {
+        const float v = std::max(std::abs(speedMs), 1.f);
+        const float gripDeg = std::atan(dyn_->wheelbase() * tuning.steerGripLimit * tuning.frontGrip * 9.81f / (v * v)) / kDegToRad;
+        maxDeg = std::min(maxDeg, gripDeg);
+    }
     // Counter-steering into a slide gets the lock the slide needs.
     const float slip = rearSlip();
     if (steer * slip > 0.f) {

@@ -26,6 +26,9 @@ struct VehicleTuning {
     float steerAngle = 34.f;          // degrees of lock at walking pace
     float highSpeedSteerFactor = 0.3f;// share of the lock left at steerEaseSpeed and above
     float steerEaseSpeed = 150.f;     // km/h
+    // At speed the lock is also held to what the front tyres can use: full
+    // lock asks for this share of the cornering the grip allows (0: off).
+    float steerGripLimit = 1.8f;
     float steerSpeed = 220.f;         // degrees per second toward the asked angle
     float steerReturnSpeed = 320.f;   // degrees per second back to straight
 
@@ -86,6 +89,7 @@ struct VehicleTuning {
         v.Field("steerAngle", steerAngle);
         v.Field("highSpeedSteerFactor", highSpeedSteerFactor);
         v.Field("steerEaseSpeed", steerEaseSpeed);
+        v.Field("steerGripLimit", steerGripLimit);
         v.Field("steerSpeed", steerSpeed);
         v.Field("steerReturnSpeed", steerReturnSpeed);
         v.Field("frontGrip", frontGrip);

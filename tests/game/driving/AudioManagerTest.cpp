@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
 
@@ -80,6 +81,34 @@ TEST_F(AudioTest, TheSoundSettingScalesTheChannelAndThePlayersCar) {
     EXPECT_FLOAT_EQ(audio->soundAudioSource->volume(), 0.24f);
     audio->SetMusicVolume(1.f);
     EXPECT_FLOAT_EQ(audio->musicAudioSource->volume(), 0.4f);
+}
+
+// A car is heard at the stored setting from its first frame, the player's
+// and any other; turning the setting to 0 silences its engine.
+TEST_F(AudioTest, EveryCarsEngineStartsAtTheStoredSoundSetting) {
+    UserProgress::SetSoundVolume(0.25f);
+    platform::PhysicsWorld::Get();
+    ASSERT_NE(platform::Content::Instantiate("cars/TestGround"), nullptr);
+    for (auto mode : {VehicleManager::SpawnMode::Player, VehicleManager::SpawnMode::Shown}) {
+        platform::VehicleController* car =
+            VehicleManager::Get().Spawn("cars/Car01", {0.f, 0.6f, mode == VehicleManager::SpawnMode::Player ? 0.f : 10.f},
+                                        platform::Quat(1.f, 0.f, 0.f, 0.f), mode);
+        ASSERT_NE(car, nullptr);
+        EXPECT_FLOAT_EQ(car->soundVolumeFactor, 0.5f);
+        car->StartEngine();
+    }
+    Seconds(0.5f);
+    AudioManager* audio = Make();
+    for (platform::VehicleController* car : VehicleManager::Get().cars()) {
+        const auto* sound = car->gameObject().GetComponentInChildren<platform::VehicleAudio>();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_TRUE(sound->engine()->isPlaying());
+        EXPECT_NEAR(sound->engine()->volume(), sound->engineVolume * 0.55f * 0.5f, 0.02f);
+    }
+    audio->SetSoundVolume(0.f);
+    world->Step(1, kFrame);
+    for (platform::VehicleController* car : VehicleManager::Get().cars())
+        EXPECT_FALSE(car->gameObject().GetComponentInChildren<platform::VehicleAudio>()->engine()->isPlaying());
 }
 
 TEST_F(AudioTest, TheSirenIgnoresTheSoundSettingAndFadesOutOverFiveSecondsThenStops) {

@@ -54,8 +54,11 @@ TEST_F(DrivingControlsTest, KeyboardSteeringRampsOutAndBackToAnExactZero) {
     Frame();
     EXPECT_GT(now().steer, 0.f);
     EXPECT_LT(now().steer, 0.1f);  // one frame in: no snap to full lock
-    Settle(0.3f);
-    EXPECT_FLOAT_EQ(now().steer, 1.f);
+    Settle(0.28f);
+    EXPECT_LT(now().steer, 0.5f);  // a tap nudges
+    EXPECT_GT(now().steer, 0.25f);
+    Settle(0.2f);
+    EXPECT_FLOAT_EQ(now().steer, 1.f);  // a hold gets full lock within half a second
 
     // Other side at once: back through the centre, then out to the left.
     Key(SDL_SCANCODE_D, false);

@@ -1,0 +1,95 @@
+// Drives the player's car in the city off-screen and writes PNGs of how it
+// feels: a handbrake slide with its smoke and skid marks, the nitro flame,
+// and each camera view (chase, far chase, bonnet, and the chase view turned
+// round while reversing).
+//   feel_shots /tmp/shots [width height]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/content/SceneManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Paths.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screenshot.h"
+#include "platform/save/SaveFile.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleEffects.h"
+#include "platform/vehicle/VehicleManager.h"
+#include "support/OffscreenStage.h"
+
+using namespace platform;
+
+int main(int argc, char** argv) {
+    const std::filesystem::path out = argc > 1 ? argv[1] : "/tmp";
+    std::filesystem::create_directories(out);
+    const auto data = std::filesystem::temp_directory_path() / "tarmaq-feel-shots";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Paths::SetDataDir(data);
+    Paths::SetContentDir(TARMAQ_CONTENT_DIR);
+    SaveFile::OpenDefault(data / "save.db");
+
+    testing_support::OffscreenStage stage;
+    if (!stage.Open(argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720)) return 1;
+    World& world = *stage.world;
+    VehicleInput drive;
+    VehicleManager::Get().SetPlayerInput([&drive] { return drive; });
+    if (!SceneManager::LoadSceneNow("GameScene")) return 1;
+    world.Step(60);
+    VehicleController* car = VehicleManager::Get().playerVehicle();
+    VehicleCamera* cam = Camera::main() ? Camera::main()->GetComponent<VehicleCamera>() : nullptr;
+    if (!car || !cam) return 1;
+    auto* fx = car->gameObject().GetComponentInChildren<VehicleEffects>(true);
+
+    bool ok = true;
+    auto shot = [&](const char* name) {
+        const std::string file = (out / (std::string("feel-") + name + ".png")).string();
+        ok = Screenshot::Save(file) && ok;
+        std::printf("%s  (%.0f km/h, slide %.2f, marks %d)\n", file.c_str(), car->speed(), fx ? fx->slide() : 0.f,
+                    fx ? fx->liveStrips() : 0);
+    };
+    auto seconds = [&](float s) { world.Step(static_cast<int>(s * 60.f)); };
+
+    // Backing away fast: the chase view turns to look where the car goes.
+    drive = VehicleInput{0.f, 1.f, 0.f, false, false};
+    seconds(3.f);
+    shot("reverse");
+    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
+    seconds(4.f);
+    shot("chase");
+    cam->SetMode(VehicleCamera::Mode::FarChase);
+    seconds(0.6f);
+    shot("far-chase");
+    cam->SetMode(VehicleCamera::Mode::Bonnet);
+    seconds(0.6f);
+    shot("bonnet");
+    cam->SetMode(VehicleCamera::Mode::ThirdPerson);
+
+    // A handbrake turn: the tail steps out and smokes, the tyres write on the road.
+    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
+    seconds(4.f);
+    drive = VehicleInput{0.4f, 0.f, 1.f, true, false};
+    seconds(0.7f);
+    drive = VehicleInput{0.8f, 0.f, 0.5f, false, false};
+    seconds(0.4f);
+    shot("drift");
+    drive = VehicleInput{0.f, 1.f, 0.f, false, false};
+    seconds(1.5f);
+    cam->SetMode(VehicleCamera::Mode::FarChase);
+    seconds(0.8f);
+    shot("skid-marks");
+    cam->SetMode(VehicleCamera::Mode::ThirdPerson);
+
+    // Nitro from a roll.
+    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
+    seconds(1.5f);
+    car->SetNitroCount(2);
+    car->UseNitro();
+    seconds(0.7f);
+    shot("nitro");
+    return ok ? 0 : 1;
+}
