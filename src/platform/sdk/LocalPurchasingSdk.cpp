@@ -16,6 +16,8 @@ namespace platform {
 namespace {
 
 constexpr const char* kStoreName = "LocalStore";
+// Seconds the store takes to start and list the products.
+constexpr double kStartDelay = 0.3;
 
 InitializationFailureReason InitReason(const std::string& name) {
     if (name == "no_products_available") return InitializationFailureReason::NoProductsAvailable;
@@ -156,7 +158,7 @@ void LocalPurchasingSdk::Initialize(StoreListener& listener, const Configuration
     listener_ = &listener;
     initializing_ = true;
     ListProducts(builder);
-    timers_.push_back(ctx_.timers.After(ctx_.settings.purchaseDelay, [this] {
+    timers_.push_back(ctx_.timers.After(kStartDelay, [this] {
         initializing_ = false;
         const std::string& failure = ctx_.settings.storeInitFails;
         if (!failure.empty()) {

@@ -34,7 +34,7 @@
 //   purchase_outcome      "complete" | "cancel" | "fail" | "pending": headless, how the player
 //                         answers the purchase sheet; with a player, what Buy's payment does
 //   purchase_fail_reason  why a failing payment fails: "payment_declined", "product_unavailable", ...
-//   purchase_delay        seconds the store takes to settle a payment and to start
+//   purchase_delay        seconds from a payment to its delivery to the game
 //   store_prices          "id=price,id=price": prices on the sheet (else read from the id: _099 is 0.99)
 //   store_currency        ISO code of the prices, 3 capital letters
 //   network_reachable     the device has a network connection
