@@ -63,6 +63,19 @@ TEST_F(ShopTest, StartsClosedWithTheFourProductsAsConsumablesInOrder) {
     EXPECT_TRUE(OfferShown(shop));
 }
 
+// A later scene's shop removes itself; the first keeps its store.
+TEST_F(ShopTest, ASecondShopRemovesItself) {
+    ShopUI& shop = Open();
+    platform::GameObject* copy = platform::Content::Instantiate("ui/ShopUI");
+    ASSERT_NE(copy, nullptr);
+    const platform::Ref<platform::GameObject> second(copy);
+    Run(0.5);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(ShopUI::Instance(), &shop);
+    EXPECT_NE(shop.m_StoreController, nullptr);
+    EXPECT_FALSE(log_.Contains("already started"));
+}
+
 TEST_F(ShopTest, AFailedStartIsLoggedWithItsReasonAndMessageAndTheButtonsDoNothing) {
     struct Case {
         const char* reason;
