@@ -37,8 +37,8 @@ struct GameRun {
 fs::path DataDir(const std::string& name) { return platform::Paths::DataDir() / name; }
 
 GameRun Game(const std::string& dataName, const std::string& args) {
-    const std::string cmd =
-        "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " --data-dir '" + DataDir(dataName).string() + "' " + args + " 2>&1";
+    const std::string cmd = "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " --data-dir '" + DataDir(dataName).string() +
+                            "' " + args + " 2>&1";
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -79,7 +79,8 @@ TEST(ShopRun, ThePack1BoughtFromTheHudsShopPays10000ExactlyOnce) {
     const GameRun r = Game("pack1", std::string(kShop) + "pack1");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(r.Has("ShopBot: pressing \"Shop\"")) << r.output;
-    EXPECT_TRUE(r.Has("ShopBot: shop open, time scale 0, money panel sort order 2, remove-ads offer shown")) << r.output;
+    EXPECT_TRUE(r.Has("ShopBot: shop open, time scale 0, money panel sort order 2, remove-ads offer shown"))
+        << r.output;
     EXPECT_EQ(r.Count("Purchase Complete - Product: packshop1_099"), 1) << r.output;
     EXPECT_TRUE(r.Has("ShopBot: shop closed, time scale 1, money panel sort order 0")) << r.output;
     EXPECT_EQ(Money("pack1"), 10000);
@@ -97,7 +98,8 @@ TEST(ShopRun, ACancelledOrFailedPurchaseGrantsNothingAndSaysWhy) {
         const char* services;
         const char* failure;
     } cases[] = {
-        {"cancel", "--service purchase_outcome=cancel", "Purchase failed - Product: 'packshop1_099', PurchaseFailureReason: UserCancelled"},
+        {"cancel", "--service purchase_outcome=cancel",
+         "Purchase failed - Product: 'packshop1_099', PurchaseFailureReason: UserCancelled"},
         {"declined", "--service purchase_outcome=fail",
          "Purchase failed - Product: 'packshop1_099', PurchaseFailureReason: PaymentDeclined"},
         {"unavailable", "--service purchase_outcome=fail --service purchase_fail_reason=product_unavailable",

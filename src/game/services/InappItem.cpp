@@ -23,7 +23,8 @@ void InappItem::Reflect(platform::FieldVisitor& v) {
 }
 
 void InappItem::OnCreate() {
-    if (auto* button = gameObject().GetComponent<platform::Button>()) click_ = button->onClick.Connect([this] { OnClick(); });
+    if (auto* button = gameObject().GetComponent<platform::Button>())
+        click_ = button->onClick.Connect([this] { OnClick(); });
 }
 
 void InappItem::OnStart() { Init(rewardMoney, salePercent, price); }

@@ -172,9 +172,12 @@ void ShopUI::OnInitialized(platform::StoreController& controller) {
     m_StoreController = &controller;
 }
 
-void ShopUI::OnInitializeFailed(platform::InitializationFailureReason reason) { OnInitializeFailed(reason, std::nullopt); }
+void ShopUI::OnInitializeFailed(platform::InitializationFailureReason reason) {
+    OnInitializeFailed(reason, std::nullopt);
+}
 
-void ShopUI::OnInitializeFailed(platform::InitializationFailureReason reason, const std::optional<std::string>& message) {
+void ShopUI::OnInitializeFailed(platform::InitializationFailureReason reason,
+                                const std::optional<std::string>& message) {
     std::string text =
         fmt::format("Purchasing failed to initialize. Reason: {}.", platform::InitializationFailureReasonName(reason));
     if (message) text += " More details: " + *message;

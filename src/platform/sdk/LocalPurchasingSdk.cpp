@@ -135,7 +135,8 @@ bool LocalPurchasingSdk::Store() {
 
 void LocalPurchasingSdk::ListProducts(const ConfigurationBuilder& builder) {
     products_.clear();
-    const auto prices = ParseStorePrices(ctx_.settings.storePrices).value_or(std::vector<std::pair<std::string, double>>{});
+    const auto prices =
+        ParseStorePrices(ctx_.settings.storePrices).value_or(std::vector<std::pair<std::string, double>>{});
     for (const ProductDefinition& d : builder.products()) {
         if (std::any_of(products_.begin(), products_.end(), [&](const Product& p) { return p.definition.id == d.id; }))
             continue;
@@ -252,8 +253,8 @@ void LocalPurchasingSdk::AnswerSheet(bool buy) {
     const std::string& outcome = ctx_.settings.purchaseOutcome;
     if (outcome == "fail") {
         const PurchaseFailureReason reason = FailReason(ctx_.settings.purchaseFailReason);
-        timers_.push_back(ctx_.timers.After(ctx_.settings.purchaseDelay,
-                                            [this, productId, reason] { Fail(productId, reason, FailMessage(reason)); }));
+        timers_.push_back(ctx_.timers.After(
+            ctx_.settings.purchaseDelay, [this, productId, reason] { Fail(productId, reason, FailMessage(reason)); }));
         return;
     }
     using namespace std::chrono;
@@ -272,11 +273,13 @@ void LocalPurchasingSdk::AnswerSheet(bool buy) {
     }
     Log::Info("Store: paid for {} (transaction {})", productId, t.id);
     const std::string id = t.id;
-    timers_.push_back(ctx_.timers.After(ctx_.settings.purchaseDelay, [this, id] { ctx_.queue.Post([this, id] { Deliver(id); }); }));
+    timers_.push_back(
+        ctx_.timers.After(ctx_.settings.purchaseDelay, [this, id] { ctx_.queue.Post([this, id] { Deliver(id); }); }));
 }
 
 void LocalPurchasingSdk::Deliver(const std::string& transactionId) {
-    auto t = std::find_if(unfinished_.begin(), unfinished_.end(), [&](const Transaction& x) { return x.id == transactionId; });
+    auto t = std::find_if(unfinished_.begin(), unfinished_.end(),
+                          [&](const Transaction& x) { return x.id == transactionId; });
     if (t == unfinished_.end() || !t->paid || !listener_) return;
     Product* p = Find(t->productId);
     if (!p) return;
@@ -297,7 +300,8 @@ void LocalPurchasingSdk::ConfirmPendingPurchase(const Product& product) {
 }
 
 void LocalPurchasingSdk::Finish(const std::string& transactionId) {
-    auto t = std::find_if(unfinished_.begin(), unfinished_.end(), [&](const Transaction& x) { return x.id == transactionId; });
+    auto t = std::find_if(unfinished_.begin(), unfinished_.end(),
+                          [&](const Transaction& x) { return x.id == transactionId; });
     if (t == unfinished_.end()) return;
     unfinished_.erase(t);
     Store();

@@ -78,8 +78,8 @@ void LocalRemoteConfigSdk::ActivateAsync(std::function<void(bool)> done) {
             std::error_code ec;
             std::filesystem::create_directories(folder_, ec);
             if (auto problem = Files::Replace(ActiveFile(), active_.dump(2) + '\n'))
-                Log::Error("Remote configuration: cannot keep the active values in \"{}\" ({})",
-                           ActiveFile().string(), *problem);
+                Log::Error("Remote configuration: cannot keep the active values in \"{}\" ({})", ActiveFile().string(),
+                           *problem);
         }
         if (done) ctx_.queue.Post([done, changed] { done(changed); });
     });

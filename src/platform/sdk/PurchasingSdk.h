@@ -41,7 +41,7 @@ struct ProductDefinition {
 struct ProductMetadata {
     std::string localizedPriceString;  // "$0.99"
     double localizedPrice = 0.0;
-    std::string isoCurrencyCode;       // "USD"
+    std::string isoCurrencyCode;  // "USD"
     std::string localizedTitle;
 };
 

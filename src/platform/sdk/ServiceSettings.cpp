@@ -76,7 +76,9 @@ std::optional<std::string> Prices(const std::string& v) {
     if (ParseStorePrices(v)) return std::nullopt;
     return "must be id=price pairs separated by commas, each price a number of 0 or more";
 }
-std::optional<std::string> Fetch(const std::string& v) { return OneOf(v, {"success", "throttled", "error", "cancelled"}); }
+std::optional<std::string> Fetch(const std::string& v) {
+    return OneOf(v, {"success", "throttled", "error", "cancelled"});
+}
 
 struct Field {
     const char* key;

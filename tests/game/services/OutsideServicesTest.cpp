@@ -37,9 +37,7 @@ protected:
         }
         return out;
     }
-    void StartRemoteConfig() {
-        platform::GameObject::Create("Firebase")->AddComponent<ConfigFireBaseRemote>();
-    }
+    void StartRemoteConfig() { platform::GameObject::Create("Firebase")->AddComponent<ConfigFireBaseRemote>(); }
     platform::LogCapture log_;
 };
 
@@ -74,7 +72,8 @@ TEST_F(OutsideServicesTest, FailuresSayWhetherTheServiceRetriesAndAMissingDeepLi
               (std::vector<std::string>{"Event tracking failed!", "Message: Event tracked before the service started",
                                         "EventToken: abc123", "WillRetry: True"}));
     AdjustManager::SessionFailureCallback({});
-    EXPECT_EQ(Report("Session tracking failed!"), (std::vector<std::string>{"Session tracking failed!", "WillRetry: False"}));
+    EXPECT_EQ(Report("Session tracking failed!"),
+              (std::vector<std::string>{"Session tracking failed!", "WillRetry: False"}));
     AdjustManager::DeferredDeeplinkCallback(std::nullopt);
     AdjustManager::DeferredDeeplinkCallback(std::string("tarmaq://garage"));
     EXPECT_TRUE(log_.Has("Deeplink URL is null!"));
@@ -94,7 +93,8 @@ TEST_F(OutsideServicesTest, WithoutANetworkThereIsOneLineAndNoFetch) {
 // The value is read straight after activation is asked for: a first run
 // still reads what was active before (nothing), the next run the fetched value.
 TEST_F(OutsideServicesTest, AFetchedValueIsReadFromTheRunAfterItsActivation) {
-    std::ofstream(platform::Paths::DataDir() / "remote_config.json") << R"({"Time_Show_Ads": 45, "isTimeRecallCMP": 1})";
+    std::ofstream(platform::Paths::DataDir() / "remote_config.json")
+        << R"({"Time_Show_Ads": 45, "isTimeRecallCMP": 1})";
     StartRemoteConfig();
     Run(1.9);
     EXPECT_EQ(services().localRemoteConfig().Fetches(), 0);  // 2 s after the first run

@@ -109,11 +109,8 @@ TEST_F(ShopTest, APurchaseGrantsByItsIdAndIsAnsweredComplete) {
         int money;
         bool removed;
     } cases[] = {
-        {"packshop1_099", 10000, false},
-        {"packshop2_199", 34000, false},
-        {"packshop3_1999", 334000, false},
-        {"removeads_099", 334000, true},
-        {"someone_elses_099", 334000, true},
+        {"packshop1_099", 10000, false}, {"packshop2_199", 34000, false},     {"packshop3_1999", 334000, false},
+        {"removeads_099", 334000, true}, {"someone_elses_099", 334000, true},
     };
     for (const Case& c : cases) {
         platform::Product p;

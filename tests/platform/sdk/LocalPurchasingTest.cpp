@@ -71,7 +71,8 @@ TEST_F(LocalPurchasing, AFailingStartSaysWhyWithTheMessageOnlyWhenThereIsOne) {
         const char* heard;
     } cases[] = {
         {"purchasing_unavailable", "", "init failed PurchasingUnavailable"},
-        {"app_not_known", "The app is not known to the store.", "init failed AppNotKnown: The app is not known to the store."},
+        {"app_not_known", "The app is not known to the store.",
+         "init failed AppNotKnown: The app is not known to the store."},
         {"no_products_available", "", "init failed NoProductsAvailable"},
     };
     for (const Case& c : cases) {
@@ -137,9 +138,9 @@ TEST_F(LocalPurchasing, BuyingAnUnknownProductOrOverAnOpenSheetFails) {
     ASSERT_NE(store().SheetProduct(), nullptr);
     store().AnswerSheet(true);
     Run(1.0);
-    EXPECT_EQ(l.heard, (std::vector<std::string>{"initialized", "failed nothing_here ProductUnavailable",
-                                                 "failed packshop1_099 ExistingPurchasePending",
-                                                 "purchase packshop1_099"}));
+    EXPECT_EQ(l.heard,
+              (std::vector<std::string>{"initialized", "failed nothing_here ProductUnavailable",
+                                        "failed packshop1_099 ExistingPurchasePending", "purchase packshop1_099"}));
 }
 
 // What was paid and never answered Complete comes again at the next start,
