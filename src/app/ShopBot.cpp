@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/sdk/PurchaseSheet.h"
+#include "platform/sdk/ServiceOverlay.h"
 #include "platform/sdk/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -84,6 +86,16 @@ void ShopBot::Update() {
             }
             break;
         case Step::Settle:
+            // With a player to answer it, the store's sheet is answered with its Buy button.
+            if (const PurchaseSheet* sheet = PurchaseSheet::Current();
+                sheet && sheet->sheet()->activeInHierarchy() && clock_ >= kLook) {
+                const Vec2 at = RectTransform::Of(sheet->buyButton()->gameObject())->screenRect().center();
+                Log::Info("ShopBot: pressing \"Buy\" on the purchase sheet at ({:.0f}, {:.0f})", at.x, at.y);
+                Input::Get().QueuePointer(Input::kMouseTouchId, PointerPhase::Down, at);
+                Input::Get().QueuePointer(Input::kMouseTouchId, PointerPhase::Up, at);
+                clock_ = 0.f;
+                break;
+            }
             // The store's sheet or a rewarded ad may be up; the shop waits under them.
             if (clock_ >= kSettle && !Services::Get().OverlayActive() && Press("Back")) step_ = Step::Close;
             break;

@@ -2,10 +2,10 @@
 // A player bot for --autopilot shop:ITEM. In the city it presses the HUD's
 // shop button, looks at the open shop (time scale, the money panel's sort
 // order), presses the ITEM's button (pack1, pack2, pack3, removeads, free;
-// look leaves the shop open), waits for the store to settle and presses
-// Back. After removeads it asks for the garage with the HUD's garage button
-// and OK, a moment at which the game shows an interstitial. Every press is a pointer
-// press queued through Input at the button's place on screen.
+// look leaves the shop open), answers the store's sheet with Buy when it
+// waits for a player, waits for the store to settle and presses Back. After removeads it asks for the garage with the
+// HUD's garage button and OK, a moment at which the game shows an interstitial. Every press is a pointer press queued
+// through Input at the button's place on screen.
 #include <string>
 
 #include "DialogAnswerer.h"

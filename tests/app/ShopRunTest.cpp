@@ -92,6 +92,20 @@ TEST(ShopRun, ThePack1BoughtFromTheHudsShopPays10000ExactlyOnce) {
     EXPECT_EQ(Money("pack1"), 10000);
 }
 
+// With stand-ins that wait for a player, the store's own sheet comes up over
+// the shop and the purchase goes through when its Buy button is clicked.
+TEST(ShopRun, ThePurchaseSheetWaitsForAClickOnBuy) {
+    const GameRun r = Game("sheet", std::string(kShop) + "pack2 --service headless=false");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t sheet = r.output.find("Store: purchase sheet for packshop2_199 at $1.99");
+    const size_t click = r.output.find("Purchase sheet: the player chose \"Buy\"");
+    ASSERT_NE(sheet, std::string::npos) << r.output;
+    ASSERT_NE(click, std::string::npos) << r.output;
+    EXPECT_LT(sheet, click);
+    EXPECT_NE(r.output.find("Purchase Complete - Product: packshop2_199", click), std::string::npos) << r.output;
+    EXPECT_EQ(Money("sheet"), 24000);
+}
+
 TEST(ShopRun, ACancelledOrFailedPurchaseGrantsNothingAndSaysWhy) {
     struct Case {
         const char* name;
