@@ -4,6 +4,7 @@
 #include "GarageBot.h"
 #include "MissionBot.h"
 #include "PoliceBot.h"
+#include "ShopBot.h"
 #include "platform/core/GameObject.h"
 
 namespace app {
@@ -14,6 +15,7 @@ platform::Component* AddBot(platform::GameObject& holder, const AutopilotMode& m
         case AutopilotMode::Kind::Mission: return holder.AddComponent<MissionBot>(mode);
         case AutopilotMode::Kind::Police: return holder.AddComponent<PoliceBot>(mode);
         case AutopilotMode::Kind::Garage: return holder.AddComponent<GarageBot>(mode);
+        case AutopilotMode::Kind::Shop: return holder.AddComponent<ShopBot>(mode);
         case AutopilotMode::Kind::None: break;
     }
     return nullptr;

@@ -59,6 +59,13 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     if (text.empty() || text == "free") mode.kind = Kind::FreeRide;
     else if (text == "police") mode.kind = Kind::Police;
     else if (text == "garage") mode.kind = Kind::Garage;
+    else if (text.rfind("shop:", 0) == 0) {
+        mode.kind = Kind::Shop;
+        mode.choice = text.substr(5);
+        for (const char* item : {"pack1", "pack2", "pack3", "removeads", "free", "look"})
+            if (mode.choice == item) return mode;
+        return std::nullopt;
+    }
     else if (text.rfind("mission:", 0) == 0) {
         mode.kind = Kind::Mission;
         const std::string rest = text.substr(8);
@@ -100,7 +107,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage")
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage, "
+                       "shop:pack1|pack2|pack3|removeads|free|look")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
@@ -143,7 +151,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         const std::optional<AutopilotMode> mode = ParseAutopilot(autopilot);
         if (!mode) {
             Refuse(err, "--autopilot",
-                   "expected free, police, garage or mission:ID[:missout|restart|ads], found '" + autopilot + "'");
+                   "expected free, police, garage or mission:ID[:missout|restart|ads] or shop:ITEM, found '" +
+                       autopilot + "'");
             return std::nullopt;
         }
         o.autopilot = *mode;

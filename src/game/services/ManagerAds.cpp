@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/progress/UserProgress.h"
 #include "game/services/PlayerPrefsNative.h"
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
@@ -197,6 +198,11 @@ void ManagerAds::OnApplicationPause(bool isPaused) {
 // ---- interstitial, rewarded, banner -----------------------------------------
 
 void ManagerAds::ShowInterstitial(std::function<void()> callback) {
+    // A player who paid to remove ads sees no interstitial (nor a banner).
+    if (UserProgress::IsRemovedAds()) {
+        Log::Info("ManagerAds: ads removed, no interstitial");
+        return;
+    }
     platform::MediationSdk& m = Mediation();
     if (!m.IsInterstitialReady()) {
         m.LoadInterstitial();
@@ -221,7 +227,10 @@ void ManagerAds::ShowRewarded(std::function<void(bool)> callback) {
     Services::Get().analytics().LogEvent("SHOW_REWARDED");
 }
 
-void ManagerAds::ShowBanner() { Mediation().DisplayBanner(); }
+void ManagerAds::ShowBanner() {
+    if (UserProgress::IsRemovedAds()) return HideBanner();
+    Mediation().DisplayBanner();
+}
 void ManagerAds::HideBanner() { Mediation().HideBanner(); }
 void ManagerAds::LoadBanner() { Mediation().LoadBanner(platform::BannerSize::Banner, bannerPosition); }
 void ManagerAds::DestroyBanner() { Mediation().DestroyBanner(); }

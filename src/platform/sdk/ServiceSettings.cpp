@@ -16,6 +16,13 @@ namespace {
 
 using Check = std::optional<std::string> (*)(const std::string&);
 
+std::optional<double> ParseNumber(std::string_view text) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
 std::optional<std::string> HexKey(const std::string& v) {
     if (v.size() == 8 && std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isxdigit(c) != 0; }))
         return std::nullopt;
@@ -41,6 +48,36 @@ std::optional<std::string> Dependencies(const std::string& v) {
                                   "update_required", "updating", "other"};
     if (std::find(std::begin(known), std::end(known), v) != std::end(known)) return std::nullopt;
     return "must be available, disabled, invalid, missing, permission, update_required, updating or other";
+}
+
+std::optional<std::string> OneOf(const std::string& v, std::initializer_list<const char*> known) {
+    std::string all;
+    for (const char* k : known) {
+        if (v == k) return std::nullopt;
+        all += all.empty() ? "" : ", ";
+        all += k[0] ? k : "\"\"";
+    }
+    return "must be one of " + all;
+}
+std::optional<std::string> InitFailure(const std::string& v) {
+    return OneOf(v, {"", "purchasing_unavailable", "no_products_available", "app_not_known"});
+}
+std::optional<std::string> Outcome(const std::string& v) { return OneOf(v, {"complete", "cancel", "fail", "pending"}); }
+std::optional<std::string> FailReason(const std::string& v) {
+    return OneOf(v, {"purchasing_unavailable", "existing_purchase_pending", "product_unavailable", "signature_invalid",
+                     "payment_declined", "duplicate_transaction", "unknown"});
+}
+std::optional<std::string> Currency(const std::string& v) {
+    if (v.size() == 3 && std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isupper(c) != 0; }))
+        return std::nullopt;
+    return "must be 3 capital letters (an ISO currency code)";
+}
+std::optional<std::string> Prices(const std::string& v) {
+    if (ParseStorePrices(v)) return std::nullopt;
+    return "must be id=price pairs separated by commas, each price a number of 0 or more";
+}
+std::optional<std::string> Fetch(const std::string& v) {
+    return OneOf(v, {"success", "throttled", "error", "cancelled"});
 }
 
 struct Field {
@@ -80,6 +117,15 @@ std::vector<Field> Fields(ServiceSettings& s) {
         {"analytics_dependencies", &s.analyticsDependencies, Dependencies},
         {"social_init_fails", &s.socialInitFails},
         {"android_plugin", &s.androidPlugin},
+        {"store_init_fails", &s.storeInitFails, InitFailure},
+        {"store_init_message", &s.storeInitMessage},
+        {"purchase_outcome", &s.purchaseOutcome, Outcome},
+        {"purchase_fail_reason", &s.purchaseFailReason, FailReason},
+        {"purchase_delay", &s.purchaseDelay, nullptr, 0, kAny},
+        {"store_prices", &s.storePrices, Prices},
+        {"store_currency", &s.storeCurrency, Currency},
+        {"network_reachable", &s.networkReachable},
+        {"remote_fetch", &s.remoteFetch, Fetch},
     };
 }
 
@@ -89,12 +135,6 @@ std::optional<std::string> InRange(const Field& f, double v) {
     return "must not be negative";
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return v;
-}
 
 std::optional<bool> ParseBool(std::string_view text) {
     if (text == "true" || text == "1" || text == "yes" || text == "on") return true;
@@ -151,6 +191,23 @@ std::optional<std::string> Assign(const Field& f, const nlohmann::json* json, st
 }
 
 }  // namespace
+
+std::optional<std::vector<std::pair<std::string, double>>> ParseStorePrices(std::string_view text) {
+    std::vector<std::pair<std::string, double>> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view pair = text.substr(start, end - start);
+        const size_t eq = pair.find('=');
+        if (eq == 0 || eq == std::string_view::npos) return std::nullopt;
+        const std::optional<double> price = ParseNumber(pair.substr(eq + 1));
+        if (!price || !std::isfinite(*price) || *price < 0) return std::nullopt;
+        out.emplace_back(std::string(pair.substr(0, eq)), *price);
+        start = end + 1;
+    }
+    return out;
+}
 
 std::string_view RuntimePlatformName(RuntimePlatform p) {
     switch (p) {

@@ -28,10 +28,24 @@
 //   analytics_dependencies  "available" or a failing status ("missing", "update_required", ...)
 //   social_init_fails     the social SDK fails to initialise
 //   android_plugin        the makers' preferences plug-in is installed
+//   store_init_fails      "" (the store starts) or why it fails: "purchasing_unavailable",
+//                         "no_products_available", "app_not_known"
+//   store_init_message    the failure's message ("" for none)
+//   purchase_outcome      "complete" | "cancel" | "fail" | "pending": headless, how the player
+//                         answers the purchase sheet; with a player, what Buy's payment does
+//   purchase_fail_reason  why a failing payment fails: "payment_declined", "product_unavailable", ...
+//   purchase_delay        seconds from a payment to its delivery to the game
+//   store_prices          "id=price,id=price": prices on the sheet (else read from the id: _099 is 0.99)
+//   store_currency        ISO code of the prices, 3 capital letters
+//   network_reachable     the device has a network connection
+//   remote_fetch          how a remote-configuration fetch ends: "success", "throttled", "error",
+//                         "cancelled"
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +55,9 @@ enum class RuntimePlatform { Android, IOS, Desktop };
 
 std::string_view RuntimePlatformName(RuntimePlatform p);
 std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name);
+
+// "id=price,id=price" as pairs in order; nothing when it is not that form.
+std::optional<std::vector<std::pair<std::string, double>>> ParseStorePrices(std::string_view text);
 
 struct ServiceSettings {
     RuntimePlatform platform = RuntimePlatform::Android;
@@ -74,6 +91,17 @@ struct ServiceSettings {
     std::string analyticsDependencies = "available";
     bool socialInitFails = false;
     bool androidPlugin = true;
+
+    std::string storeInitFails;
+    std::string storeInitMessage;
+    std::string purchaseOutcome = "complete";
+    std::string purchaseFailReason = "payment_declined";
+    double purchaseDelay = 0.5;
+    std::string storePrices;
+    std::string storeCurrency = "USD";
+
+    bool networkReachable = true;
+    std::string remoteFetch = "success";
 
     // Sets one value from text ("0.5", "true", "desktop"). Returns the
     // problem when the key is unknown or the value does not fit.

@@ -1,6 +1,7 @@
 #include "platform/sdk/Services.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/sdk/DesktopPlugins.h"
@@ -20,7 +21,9 @@ Services::Services(ServiceSettings& settings)
       consent_(Context(settings_, timers_, queue_), prefs_),
       attribution_(Context(settings_, timers_, queue_), LocalAttributionSdk::DefaultFile()),
       analytics_(Context(settings_, timers_, queue_), LocalAnalyticsSdk::DefaultFile()),
-      social_(Context(settings_, timers_, queue_)) {
+      social_(Context(settings_, timers_, queue_)),
+      purchasing_(Context(settings_, timers_, queue_), LocalPurchasingSdk::DefaultFile()),
+      remoteConfig_(Context(settings_, timers_, queue_), Paths::DataDir()) {
     InstallDesktopPlugins(plugins_, prefs_, settings_.androidPlugin);
 }
 
@@ -38,7 +41,8 @@ void Services::Pump(double realSeconds) {
 }
 
 bool Services::OverlayActive() const {
-    return mediation_.FullScreen().has_value() || appOpen_.FullScreen().has_value() || consent_.FormShowing();
+    return mediation_.FullScreen().has_value() || appOpen_.FullScreen().has_value() || consent_.FormShowing() ||
+           purchasing_.SheetProduct() != nullptr;
 }
 
 }  // namespace platform

@@ -14,6 +14,8 @@
 #include "platform/sdk/LocalAttributionSdk.h"
 #include "platform/sdk/LocalConsentSdk.h"
 #include "platform/sdk/LocalMediationSdk.h"
+#include "platform/sdk/LocalPurchasingSdk.h"
+#include "platform/sdk/LocalRemoteConfigSdk.h"
 #include "platform/sdk/LocalSocialSdk.h"
 #include "platform/sdk/MainThreadQueue.h"
 #include "platform/sdk/NativePreferences.h"
@@ -34,6 +36,10 @@ public:
     AttributionSdk& attribution() { return attribution_; }
     AnalyticsSdk& analytics() { return analytics_; }
     SocialSdk& social() { return social_; }
+    PurchasingSdk& purchasing() { return purchasing_; }
+    RemoteConfigSdk& remoteConfig() { return remoteConfig_; }
+    // Whether the device can reach the network (`network_reachable`).
+    bool NetworkReachable() const { return settings_.networkReachable; }
     AndroidPlugins& plugins() { return plugins_; }
     NativePreferences& nativePreferences() { return *prefs_; }
 
@@ -44,13 +50,15 @@ public:
     LocalAttributionSdk& localAttribution() { return attribution_; }
     LocalAnalyticsSdk& localAnalytics() { return analytics_; }
     LocalSocialSdk& localSocial() { return social_; }
+    LocalPurchasingSdk& localPurchasing() { return purchasing_; }
+    LocalRemoteConfigSdk& localRemoteConfig() { return remoteConfig_; }
 
     MainThreadQueue& mainThread() { return queue_; }
     ServiceTimers& timers() { return timers_; }
 
     // One frame's worth: the clock moves on, then queued events run.
     void Pump(double realSeconds);
-    // A full-screen ad or the consent form covers the game.
+    // A full-screen ad, the consent form or the purchase sheet covers the game.
     bool OverlayActive() const;
 
     Services();
@@ -74,6 +82,8 @@ private:
     LocalAttributionSdk attribution_;
     LocalAnalyticsSdk analytics_;
     LocalSocialSdk social_;
+    LocalPurchasingSdk purchasing_;
+    LocalRemoteConfigSdk remoteConfig_;
 };
 
 }  // namespace platform

@@ -184,8 +184,10 @@ TEST_F(HudMissionTest, SettingsAndShopOpenTheirScreens) {
         const char* line;
     } cases[] = {
         {"Settings", "Settings screen asked for; it has no panel yet"},
-        {"Shop", "Shop asked for; it has no panel yet"},
+        {"Shop", "Shop opened"},
     };
+    ASSERT_NE(platform::Content::Instantiate("ui/ShopUI"), nullptr);
+    Seconds(0.1f);  // the shop's first run closes it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         platform::Button* button = c.button == std::string("Settings") ? hud->settingBttn.Get() : hud->shopBttn.Get();
