@@ -88,6 +88,7 @@ void GarageUI::Reflect(platform::FieldVisitor& v) {
     v.Field("lazangScroll", lazangScroll);
     v.Field("paintScroll", paintScroll);
     v.Field("spawnPosition", spawnPosition);
+    v.Field("spawnPointTag", spawnPointTag);
     v.Field("nextScene", nextScene);
     v.Field("repairBttnGO", repairBttnGO);
     v.Field("moneyPanelCanvas", moneyPanelCanvas);
@@ -140,6 +141,7 @@ void GarageUI::OnStart() {
     connections_.Add(
         platform::Bus::Listen(GameConstants::MONEY_CHANGED_EVENT, [this](int money) { OnMoneyChange(money); }));
 
+    if (!spawnPosition && !spawnPointTag.empty()) spawnPosition = GameObject::FindWithTag(spawnPointTag);
     selectedIndex = UserProgress::SelectedVehicleID();
     previews_ = std::make_unique<CarPreviews>();
     CreateCars();

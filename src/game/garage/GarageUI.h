@@ -66,8 +66,9 @@ public:
     platform::Ref<platform::ScrollRect> carsScroll;
     platform::Ref<platform::ScrollRect> lazangScroll;
     platform::Ref<platform::ScrollRect> paintScroll;
-    // Where every car is shown.
+    // Where every car is shown; when not set, the scene's object with this tag.
     platform::Ref<platform::GameObject> spawnPosition;
+    std::string spawnPointTag = "Respawn";
     std::string nextScene;  // not used
     platform::Ref<platform::GameObject> repairBttnGO;
     platform::Ref<platform::Canvas> moneyPanelCanvas;

@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 
 namespace game {
@@ -13,6 +14,7 @@ namespace game {
 void ShopItemUI::Reflect(platform::FieldVisitor& v) {
     v.Field("lockIcon", lockIcon);
     v.Field("previewIcon", previewIcon);
+    v.Field("nameTxt", nameTxt);
 }
 
 void ShopItemUI::OnCreate() {
@@ -31,6 +33,7 @@ platform::Toggle* ShopItemUI::toggle() const { return gameObject().GetComponent<
 
 void ShopItemUI::Init(const PersistantInfo& record) {
     info = &record;
+    if (platform::Label* name = nameTxt.Get()) name->SetText(record.moduleName);
     UpdateGUI();
 }
 

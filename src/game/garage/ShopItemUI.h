@@ -16,6 +16,7 @@
 namespace platform {
 class GameObject;
 class Image;
+class Label;
 class Texture;
 class Toggle;
 }  // namespace platform
@@ -34,6 +35,8 @@ public:
     // ---- authored ----------------------------------------------------------
     platform::Ref<platform::GameObject> lockIcon;
     platform::Ref<platform::Image> previewIcon;
+    // The item's name, where the card has a label for it.
+    platform::Ref<platform::Label> nameTxt;
 
     int ID() const;
     const PersistantInfo* Info() const { return info; }
