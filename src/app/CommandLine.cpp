@@ -10,6 +10,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "GaragePlan.h"
 #include "platform/core/Paths.h"
 
 namespace app {
@@ -51,13 +52,18 @@ int Refuse(std::ostream& err, const std::string& option, const std::string& why)
     return 1;
 }
 
-// "" or "free" | "police" | "garage" | "mission:ID[:missout|restart|ads]".
+// "" or "free" | "police" | "garage[:PLAN]" | "mission:ID[:missout|restart|ads]".
 std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     using Kind = AutopilotMode::Kind;
     AutopilotMode mode;
     if (text.empty() || text == "free") mode.kind = Kind::FreeRide;
     else if (text == "police") mode.kind = Kind::Police;
     else if (text == "garage") mode.kind = Kind::Garage;
+    else if (text.rfind("garage:", 0) == 0) {
+        mode.kind = Kind::Garage;
+        mode.garagePlan = text.substr(7);
+        if (!GaragePlan::Parse(mode.garagePlan)) return std::nullopt;
+    }
     else if (text.rfind("mission:", 0) == 0) {
         mode.kind = Kind::Mission;
         const std::string rest = text.substr(8);
@@ -97,7 +103,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage")
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage[:PLAN]")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
@@ -126,7 +132,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         const std::optional<AutopilotMode> mode = ParseAutopilot(autopilot);
         if (!mode) {
             Refuse(err, "--autopilot",
-                   "expected free, police, garage or mission:ID[:missout|restart|ads], found '" + autopilot + "'");
+                   "expected free, police, garage[:PLAN] or mission:ID[:missout|restart|ads], found '" + autopilot +
+                       "'");
             return std::nullopt;
         }
         o.autopilot = *mode;

@@ -1,7 +1,22 @@
 #pragma once
-// A driver bot for --autopilot that buys, in the garage, the cheapest thing it can afford and drives off.
+// A bot for --autopilot garage: in the garage it buys the cheapest car it
+// can afford and does not own (else the cheapest upgrade of the chosen car),
+// confirms it and drives off to the city, where the free-ride bot takes the
+// wheel. With garage:PLAN it plays a script of garage actions instead, one
+// after another (GaragePlan). Every action goes through what a
+// player touches: the cards' toggles and the screen's buttons.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GaragePlan.h"
 #include "Options.h"
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+class Button;
+}
 
 namespace app {
 
@@ -10,7 +25,16 @@ public:
     explicit GarageBot(const AutopilotMode& mode) : mode_(mode) {}
     void OnStart() override;
 
+    // Seconds between two actions, of real time (the shop pauses the game).
+    static constexpr float kActionGap = 0.4f;
+
 private:
+    platform::Routine Play();
+    platform::Routine ReportTheCityCar();
+    std::vector<GaragePlan::Step> ChooseForMe() const;
+    void Do(const GaragePlan::Step& step);
+    static bool Press(platform::Button* button, const char* what);
+
     AutopilotMode mode_;
 };
 

@@ -11,6 +11,7 @@ struct AutopilotMode {
     Kind kind = Kind::None;
     int missionId = 0;              // mission:ID
     std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads
+    std::string garagePlan;         // garage:PLAN, the garage bot's script (empty: it chooses)
 };
 
 struct Options {
