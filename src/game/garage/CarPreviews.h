@@ -4,7 +4,9 @@
 // Without a renderer (headless) there are no pictures and the cards show
 // their plain colour.
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 class Texture;
@@ -17,6 +19,11 @@ class CarPreviews {
 public:
     static constexpr int kWidth = 256;
     static constexpr int kHeight = 144;
+
+    // Objects left out of the pictures (the showroom around the car), by
+    // name; the car stands on a clear background that the picture leaves
+    // transparent, so a card can darken it to a silhouette.
+    std::vector<std::string> hiddenObjects;
 
     // Renders `car` (a shown car, before it is hidden) unless its id has a picture.
     void Render(platform::VehicleController& car);

@@ -97,6 +97,7 @@ void GarageUI::Reflect(platform::FieldVisitor& v) {
     v.Field("settingsBttn", settingsBttn);
     v.Field("nextBttn", nextBttn);
     v.Field("previousBttn", previousBttn);
+    v.Field("pictureHiddenObjects", pictureHiddenObjects);
     v.Field("turntableSpeed", turntableSpeed);
 }
 
@@ -144,6 +145,7 @@ void GarageUI::OnStart() {
     if (!spawnPosition && !spawnPointTag.empty()) spawnPosition = GameObject::FindWithTag(spawnPointTag);
     selectedIndex = UserProgress::SelectedVehicleID();
     previews_ = std::make_unique<CarPreviews>();
+    previews_->hiddenObjects = pictureHiddenObjects;
     CreateCars();
     ShowCarAt(selectedIndex);
 

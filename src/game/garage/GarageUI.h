@@ -77,6 +77,8 @@ public:
     platform::Ref<platform::Button> settingsBttn;
     platform::Ref<platform::Button> nextBttn;
     platform::Ref<platform::Button> previousBttn;
+    // Scene objects left out of the cars' pictures (the showroom), by name.
+    std::vector<std::string> pictureHiddenObjects;
     // Degrees a second the turntable turns the shown car.
     float turntableSpeed = 12.f;
 
