@@ -131,9 +131,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     if (autopilotOption->count() > 0) {
         const std::optional<AutopilotMode> mode = ParseAutopilot(autopilot);
         if (!mode) {
-            Refuse(err, "--autopilot",
-                   "expected free, police, garage[:PLAN] or mission:ID[:missout|restart|ads], found '" + autopilot +
-                       "'");
+            std::string why;
+            if (autopilot.rfind("garage:", 0) == 0 && !GaragePlan::Parse(autopilot.substr(7), &why))
+                Refuse(err, "--autopilot", why + " in '" + autopilot + "'");
+            else
+                Refuse(err, "--autopilot",
+                       "expected free, police, garage or mission:ID[:missout|restart|ads], found '" + autopilot + "'");
             return std::nullopt;
         }
         o.autopilot = *mode;

@@ -147,7 +147,11 @@ void GarageBot::Do(const GaragePlan::Step& step) {
 }
 
 platform::Routine GarageBot::Play() {
-    co_await platform::WaitUntil([] { return GarageUI::staticScript.Get() != nullptr; });
+    // The garage opens at once when the game starts in it.
+    for (int frame = 0; !GarageUI::staticScript; ++frame) {
+        if (frame == kPatienceFrames) Log::Error("Autopilot: no garage in this scene; start with --scene GarageScene");
+        co_await platform::NextFrame();
+    }
     co_await platform::WaitUnscaled(kActionGap);
     std::vector<GaragePlan::Step> plan;
     if (mode_.garagePlan.empty()) {

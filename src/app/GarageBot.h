@@ -27,6 +27,8 @@ public:
 
     // Seconds between two actions, of real time (the shop pauses the game).
     static constexpr float kActionGap = 0.4f;
+    // Frames to wait for the garage before saying it is not there.
+    static constexpr int kPatienceFrames = 300;
 
 private:
     platform::Routine Play();

@@ -175,13 +175,12 @@ const CarInfo* GarageUI::ActiveCar() const {
 void GarageUI::CreateCars() {
     VehicleManager& vm = VehicleManager::Get();
     const platform::VehicleTemplateList* list = vm.templates();
-    GameObject* at = spawnPosition.Get();
-    if (!list || !at) {
-        Log::Error("Garage: no car list or no spawn point; no car is shown");
-        return;
-    }
-    const platform::Vec3 position = at->transform().position();
-    const platform::Quat rotation = at->transform().rotation();
+    if (!list) return;  // the asset loader has said why
+    // A screen opened on its own (a test, a tool) has no showroom around it:
+    // the cars stand where the screen is.
+    const platform::Transform& at = spawnPosition ? spawnPosition->transform() : transform();
+    const platform::Vec3 position = at.position();
+    const platform::Quat rotation = at.rotation();
     for (const platform::VehicleTemplateEntry& entry : list->cars) {
         VehicleController* car = vm.Spawn(entry.templateName, position, rotation, VehicleManager::SpawnMode::Shown);
         if (!car) continue;  // the vehicle package has said why
@@ -235,10 +234,10 @@ void GarageUI::DeSelectVehicle() {
     VehicleManager::Get().DeregisterPlayerVehicle();
     if (selectedIndex < 1 || selectedIndex > static_cast<int>(spawned_.size())) return;
     VehicleController* car = spawned_[static_cast<size_t>(selectedIndex - 1)].Get();
-    GameObject* at = spawnPosition.Get();
-    if (!car || !at) return;
+    if (!car) return;
+    const platform::Transform& at = spawnPosition ? spawnPosition->transform() : transform();
     // Transport also stops the body: no speed, no spin, no forces left.
-    car->Transport(at->transform().position(), at->transform().rotation());
+    car->Transport(at.position(), at.rotation());
     car->StopEngine();
     car->SetCanControl(false);
     if (auto* body = car->GetComponent<platform::Rigidbody>()) body->ResetInertiaTensor();
@@ -271,12 +270,12 @@ void GarageUI::Update() {
 
 void GarageUI::TurnTable(float dt) {
     VehicleController* car = ShownCar();
-    GameObject* at = spawnPosition.Get();
-    if (!car || !at || turntableSpeed == 0.f) return;
+    if (!car || turntableSpeed == 0.f) return;
+    const platform::Transform& at = spawnPosition ? spawnPosition->transform() : transform();
     turntableYaw_ += turntableSpeed * dt;
     if (turntableYaw_ >= 360.f) turntableYaw_ -= 360.f;
     const platform::Quat turn = glm::angleAxis(glm::radians(turntableYaw_), platform::Vec3(0.f, 1.f, 0.f));
-    car->Transport(at->transform().position(), turn * at->transform().rotation());
+    car->Transport(at.position(), turn * at.rotation());
 }
 
 // ---- the lists ---------------------------------------------------------------------
@@ -568,7 +567,7 @@ ShopItemUI* GarageUI::SelectedCard() const {
 }
 
 void GarageUI::SelectNeighbourCard(int step) {
-    auto pick = [step](const auto& cards, int id) {
+    auto pick = [step](const auto& cards, int id, platform::ScrollRect* scroll) {
         const int n = static_cast<int>(cards.size());
         int at = -1, shown = 0;
         for (int i = 0; i < n; ++i)
@@ -583,11 +582,13 @@ void GarageUI::SelectNeighbourCard(int step) {
             if (cards[static_cast<size_t>(i)] && cards[static_cast<size_t>(i)]->gameObject().activeSelf()) break;
         }
         cards[static_cast<size_t>(i)]->Select();
+        // Keys reach cards out of view: the list follows the selection.
+        if (scroll && shown > 1) scroll->SetHorizontalNormalizedPosition(float(i) / float(shown - 1));
     };
     switch (tab_) {
-        case Tab::Cars: pick(carCards_, ActiveCarID); break;
-        case Tab::Rims: pick(rimCards_, ActiveLazangID); break;
-        case Tab::Paints: pick(paintCards_, ActivePaintID); break;
+        case Tab::Cars: pick(carCards_, ActiveCarID, carsScroll.Get()); break;
+        case Tab::Rims: pick(rimCards_, ActiveLazangID, lazangScroll.Get()); break;
+        case Tab::Paints: pick(paintCards_, ActivePaintID, paintScroll.Get()); break;
     }
 }
 

@@ -66,7 +66,8 @@ public:
     platform::Ref<platform::ScrollRect> carsScroll;
     platform::Ref<platform::ScrollRect> lazangScroll;
     platform::Ref<platform::ScrollRect> paintScroll;
-    // Where every car is shown; when not set, the scene's object with this tag.
+    // Where every car is shown; when not set, the scene's object with this
+    // tag (and without one, where the screen itself is).
     platform::Ref<platform::GameObject> spawnPosition;
     std::string spawnPointTag = "Respawn";
     std::string nextScene;  // not used
