@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/content/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Texture.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleCustomizer.h"
 
 namespace game {
 
@@ -19,6 +21,10 @@ namespace {
 constexpr platform::Vec3 kEye{-3.6f, 1.7f, -4.6f};
 constexpr float kLookHeight = 0.45f;
 constexpr float kFieldOfView = 34.f;
+// A wheel on its own: lifted clear of the floor, seen along its axle.
+constexpr float kRimHeight = 1.f;
+constexpr platform::Vec3 kRimEye{1.6f, 0.25f, 0.5f};
+constexpr float kRimFieldOfView = 30.f;
 // The clear colour, which becomes transparent in the picture, with the blob
 // shadow darkening it under the car: any shade of it is background.
 constexpr uint8_t kKey[3] = {255, 0, 255};
@@ -53,17 +59,15 @@ std::vector<uint8_t> Shrink(const std::vector<uint8_t>& rgba, int w, int h, int 
 
 }  // namespace
 
-void CarPreviews::Render(platform::VehicleController& car) {
+std::shared_ptr<platform::Texture> CarPreviews::Shoot(const platform::Vec3& from, const platform::Vec3& look,
+                                                     float fieldOfView) {
     platform::Renderer* renderer = platform::Renderer::Current();
-    if (!renderer || pictures_.count(car.vehicleId)) return;
-
-    const platform::Vec3 at = car.transform().position();
-    const platform::Quat turn = car.transform().rotation();
-    platform::GameObject* eye = platform::GameObject::Create("CarPreviewCamera");
-    eye->transform().SetPosition(at + turn * kEye);
-    eye->transform().LookAt(at + platform::Vec3(0.f, kLookHeight, 0.f));
+    if (!renderer) return nullptr;
+    platform::GameObject* eye = platform::GameObject::Create("PreviewCamera");
+    eye->transform().SetPosition(from);
+    eye->transform().LookAt(look);
     auto* cam = eye->AddComponent<platform::Camera>();
-    cam->SetFieldOfView(kFieldOfView);
+    cam->SetFieldOfView(fieldOfView);
     cam->clearMode = platform::Camera::ClearMode::SolidColor;
     cam->backgroundColor = platform::Color(kKey[0] / 255.f, kKey[1] / 255.f, kKey[2] / 255.f, 1.f);
     platform::Camera* main = platform::Camera::main();
@@ -82,12 +86,43 @@ void CarPreviews::Render(platform::VehicleController& car) {
     renderer->drawOverlay = true;
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
+    std::shared_ptr<platform::Texture> picture;
     if (platform::Screenshot::Capture(rgba, w, h) && w > 0 && h > 0)
-        pictures_[car.vehicleId] = platform::Texture::Create(kWidth, kHeight, Shrink(rgba, w, h, kWidth, kHeight));
+        picture = platform::Texture::Create(kWidth, kHeight, Shrink(rgba, w, h, kWidth, kHeight));
 
     for (platform::GameObject* go : hidden) go->SetActive(true);
     platform::Camera::SetMain(main);
     platform::GameObject::DestroyImmediate(eye);
+    return picture;
+}
+
+void CarPreviews::Render(platform::VehicleController& car) {
+    if (!platform::Renderer::Current() || pictures_.count(car.vehicleId)) return;
+    const platform::Vec3 at = car.transform().position();
+    const platform::Quat turn = car.transform().rotation();
+    if (auto picture = Shoot(at + turn * kEye, at + platform::Vec3(0.f, kLookHeight, 0.f), kFieldOfView))
+        pictures_[car.vehicleId] = std::move(picture);
+}
+
+void CarPreviews::RenderRims(const platform::Vec3& at) {
+    const platform::WheelModelList* models = platform::VehicleCustomizer::Models();
+    if (!platform::Renderer::Current() || !models) return;
+    for (size_t i = 0; i < models->models.size(); ++i) {
+        const int rimId = static_cast<int>(i) + 1;
+        if (rimPictures_.count(rimId)) continue;
+        const platform::Vec3 centre = at + platform::Vec3(0.f, kRimHeight, 0.f);
+        platform::GameObject* wheel = platform::Content::Instantiate(models->models[i].templateName, centre,
+                                                                      platform::Quat(1.f, 0.f, 0.f, 0.f));
+        if (!wheel) continue;  // the loader has said why
+        // The axle is X: seen from the side, a little from the front.
+        if (auto picture = Shoot(centre + kRimEye, centre, kRimFieldOfView)) rimPictures_[rimId] = std::move(picture);
+        platform::GameObject::DestroyImmediate(wheel);
+    }
+}
+
+std::shared_ptr<platform::Texture> CarPreviews::RimPicture(int rimId) const {
+    const auto it = rimPictures_.find(rimId);
+    return it == rimPictures_.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<platform::Texture> CarPreviews::Picture(int carId) const {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace platform {
 class Texture;
 class VehicleController;
@@ -27,11 +29,18 @@ public:
 
     // Renders `car` (a shown car, before it is hidden) unless its id has a picture.
     void Render(platform::VehicleController& car);
-    // Null when the car has none.
+    // Renders every wheel model once (rim n is model n), standing at `at`.
+    void RenderRims(const platform::Vec3& at);
+    // Null when the car or rim has none.
     std::shared_ptr<platform::Texture> Picture(int carId) const;
+    std::shared_ptr<platform::Texture> RimPicture(int rimId) const;
 
 private:
+    // The 3D view alone from `from` towards `look`, shrunk to a picture.
+    std::shared_ptr<platform::Texture> Shoot(const platform::Vec3& from, const platform::Vec3& look, float fieldOfView);
+
     std::unordered_map<int, std::shared_ptr<platform::Texture>> pictures_;
+    std::unordered_map<int, std::shared_ptr<platform::Texture>> rimPictures_;
 };
 
 }  // namespace game

@@ -190,6 +190,7 @@ void GarageUI::CreateCars() {
         car->gameObject().SetActive(false);
         spawned_.emplace_back(car);
     }
+    if (previews_) previews_->RenderRims(position);
     turntableYaw_ = 0.f;
 }
 
@@ -329,6 +330,7 @@ void GarageUI::InitLazangList() {
         }
         card->CarId = ActiveCarID;
         card->Init(car->rimInfos[i]);
+        if (previews_) card->SetPreview(previews_->RimPicture(car->rimInfos[i].id));
         card->AddListener([this](int id) { OnSelectedLazangChanging(id); });
         card->gameObject().SetActive(true);
         if (car->rimInfos[i].id == ActiveLazangID) card->Select();
