@@ -3,8 +3,6 @@
 #include <charconv>
 #include <string_view>
 
-#include <SDL2/SDL.h>
-
 #include "game/catalogue/CarInforMonitor.h"
 #include "game/driving/health/SeriouslyDamagedUI.h"
 #include "game/flow/ExtensionMethods.h"
@@ -28,7 +26,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -266,7 +263,6 @@ void GarageUI::Update() {
         }
     }
     TurnTable(platform::Time::deltaTime());
-    ReadKeys();
 }
 
 void GarageUI::TurnTable(float dt) {
@@ -550,72 +546,6 @@ void GarageUI::OnMoneyChange(int currentValue) {
         .OnComplete([ref, currentValue] {
             if (ref) ref->SetText(ExtensionMethods::ToKMB(currentValue));
         });
-}
-
-// ---- keyboard and gamepad -------------------------------------------------------------------
-
-ShopItemUI* GarageUI::SelectedCard() const {
-    auto find = [](const auto& cards, int id) -> ShopItemUI* {
-        for (const auto& c : cards)
-            if (c && c->gameObject().activeSelf() && c->ID() == id) return c.Get();
-        return nullptr;
-    };
-    switch (tab_) {
-        case Tab::Cars: return find(carCards_, ActiveCarID);
-        case Tab::Rims: return find(rimCards_, ActiveLazangID);
-        case Tab::Paints: return find(paintCards_, ActivePaintID);
-    }
-    return nullptr;
-}
-
-void GarageUI::SelectNeighbourCard(int step) {
-    auto pick = [step](const auto& cards, int id, platform::ScrollRect* scroll) {
-        const int n = static_cast<int>(cards.size());
-        int at = -1, shown = 0;
-        for (int i = 0; i < n; ++i)
-            if (cards[static_cast<size_t>(i)] && cards[static_cast<size_t>(i)]->gameObject().activeSelf()) {
-                ++shown;
-                if (cards[static_cast<size_t>(i)]->ID() == id) at = i;
-            }
-        if (shown == 0) return;
-        int i = at < 0 ? 0 : at;
-        for (int tries = 0; tries < n; ++tries) {
-            i = ((i + step) % n + n) % n;
-            if (cards[static_cast<size_t>(i)] && cards[static_cast<size_t>(i)]->gameObject().activeSelf()) break;
-        }
-        cards[static_cast<size_t>(i)]->Select();
-        // Keys reach cards out of view: the list follows the selection.
-        if (scroll && shown > 1) scroll->SetHorizontalNormalizedPosition(float(i) / float(shown - 1));
-    };
-    switch (tab_) {
-        case Tab::Cars: pick(carCards_, ActiveCarID, carsScroll.Get()); break;
-        case Tab::Rims: pick(rimCards_, ActiveLazangID, lazangScroll.Get()); break;
-        case Tab::Paints: pick(paintCards_, ActivePaintID, paintScroll.Get()); break;
-    }
-}
-
-void GarageUI::BuyOrUseSelected() {
-    ShopItemUI* card = SelectedCard();
-    if (!card) return;
-    const bool owned = card->IsUnlocked();
-    switch (tab_) {
-        case Tab::Cars: owned ? PlaySelectedCar() : BuySelectedCar(); break;
-        case Tab::Rims: owned ? PlaySelectedLazang() : BuySelectedLazang(); break;
-        case Tab::Paints: owned ? PlaySelectedPaint() : BuySelectedPaint(); break;
-    }
-}
-
-void GarageUI::ReadKeys() {
-    const platform::Input& in = platform::Input::Get();
-    if (in.GetKeyDown(SDL_SCANCODE_RIGHT) || in.GetGamepadButtonDown(SDL_CONTROLLER_BUTTON_DPAD_RIGHT))
-        SelectNeighbourCard(1);
-    if (in.GetKeyDown(SDL_SCANCODE_LEFT) || in.GetGamepadButtonDown(SDL_CONTROLLER_BUTTON_DPAD_LEFT))
-        SelectNeighbourCard(-1);
-    if (in.GetKeyDown(SDL_SCANCODE_RETURN) || in.GetKeyDown(SDL_SCANCODE_KP_ENTER) ||
-        in.GetGamepadButtonDown(SDL_CONTROLLER_BUTTON_A))
-        BuyOrUseSelected();
-    if ((in.GetKeyDown(SDL_SCANCODE_ESCAPE) || in.GetGamepadButtonDown(SDL_CONTROLLER_BUTTON_B)) && tab_ != Tab::Cars)
-        if (platform::Toggle* t = carToggle.Get()) t->SetIsOn(true);
 }
 
 }  // namespace game

@@ -130,11 +130,6 @@ public:
     void ShowLazangs();
     void ShowPaint();
 
-    // Keyboard and gamepad: the card beside the selected one in the current
-    // tab (wrapping), and the tab's buy-or-use.
-    void SelectNeighbourCard(int step);
-    void BuyOrUseSelected();
-
     void Reflect(platform::FieldVisitor& v) override;
     void OnCreate() override;
     void OnStart() override;
@@ -154,8 +149,6 @@ private:
     void SetCameraMode(int mode);
     void PointCamera();
     void TurnTable(float dt);
-    void ReadKeys();
-    ShopItemUI* SelectedCard() const;
     template <class Card>
     Card* MakeCard(const std::string& templateName, platform::RectTransform* container);
 
