@@ -5,6 +5,7 @@
 #include "Autopilot.h"
 #include "game/catalogue/CarInforMonitor.h"
 #include "game/catalogue/VehicleColorSetter.h"
+#include "game/driving/hud/TarmaqUI.h"
 #include "game/flow/LevelLoader.h"
 #include "game/garage/DetailCarInfoUI.h"
 #include "game/garage/DetailLazangInfoUI.h"
@@ -17,6 +18,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "platform/vehicle/VehicleController.h"
@@ -56,6 +58,10 @@ void Tab(const platform::Ref<platform::Toggle>& toggle, const char* name) {
 }  // namespace
 
 void GarageBot::OnStart() { StartRoutine(Play()); }
+
+void GarageBot::Update() {
+    if (!handedOver_) answerer_.Update(platform::Time::unscaledDeltaTime());
+}
 
 bool GarageBot::Press(platform::Button* button, const char* what) {
     if (!button || !button->gameObject().activeInHierarchy()) {
@@ -147,9 +153,18 @@ void GarageBot::Do(const GaragePlan::Step& step) {
 }
 
 platform::Routine GarageBot::Play() {
-    // The garage opens at once when the game starts in it.
+    // The garage opens at once when the game starts in it; from the city
+    // the HUD's garage button leads there, after its question.
+    bool pressed = false;
     for (int frame = 0; !GarageUI::staticScript; ++frame) {
-        if (frame == kPatienceFrames) Log::Error("Autopilot: no garage in this scene; start with --scene GarageScene");
+        game::TarmaqUI* hud = game::TarmaqUI::staticScript.Get();
+        if (!pressed && hud && hud->garageGO && frame > 60) {
+            pressed = Press(hud->garageGO->GetComponent<platform::Button>(), "the HUD's \"Garage\"");
+        } else if (pressed) {
+            // "Back to garage?": its OK once the panel has come in.
+            if (platform::Button* ok = answerer_.FindButton("OK", "OkButton")) Press(ok, "\"OK\"");
+        }
+        if (frame == kPatienceFrames) Log::Error("Autopilot: no garage reached; start with --scene GarageScene");
         co_await platform::NextFrame();
     }
     co_await platform::WaitUnscaled(kActionGap);
@@ -185,6 +200,7 @@ platform::Routine GarageBot::Play() {
             }
     Log::Info("Autopilot: in the city in car {}: top speed {:.1f} km/h, rim {}, paint {}", car->vehicleId,
               car->maxSpeed(), car->wheelModel + 1, paint);
+    handedOver_ = true;
     gameObject().AddComponent<Autopilot>();
 }
 

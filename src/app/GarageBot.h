@@ -1,5 +1,6 @@
 #pragma once
-// A bot for --autopilot garage: in the garage it buys the cheapest car it
+// A bot for --autopilot garage: started in the city it goes to the garage
+// through the HUD's garage button; in the garage it buys the cheapest car it
 // can afford and does not own (else the cheapest upgrade of the chosen car),
 // confirms it and drives off to the city, where the free-ride bot takes the
 // wheel. With garage:PLAN it plays a script of garage actions instead, one
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogAnswerer.h"
 #include "GaragePlan.h"
 #include "Options.h"
 #include "platform/core/Component.h"
@@ -24,11 +26,12 @@ class GarageBot : public platform::Behaviour {
 public:
     explicit GarageBot(const AutopilotMode& mode) : mode_(mode) {}
     void OnStart() override;
+    void Update() override;
 
     // Seconds between two actions, of real time (the shop pauses the game).
     static constexpr float kActionGap = 0.4f;
     // Frames to wait for the garage before saying it is not there.
-    static constexpr int kPatienceFrames = 300;
+    static constexpr int kPatienceFrames = 1800;
 
 private:
     platform::Routine Play();
@@ -38,6 +41,10 @@ private:
     static bool Press(platform::Button* button, const char* what);
 
     AutopilotMode mode_;
+    // Answers the questions on the way (the HUD asks before the garage) and,
+    // with stand-ins that wait for a player, their consent form and ads.
+    DialogAnswerer answerer_;
+    bool handedOver_ = false;  // the free-ride bot answers from then on
 };
 
 }  // namespace app

@@ -436,15 +436,21 @@ TEST(GameRun, OneMoneyShortEveryGarageBuyChangesNothing) {
 }
 
 // The garage bot on its own: with 30,000 it buys the cheapest car it does not
-// own, confirms it and drives off to the city.
+// own, confirms it and drives off to the city; started in the city it goes to
+// the garage through the HUD's garage button and its question first.
 TEST(GameRun, TheGarageBotSpendsMoneyAndDrivesOff) {
-    const std::string data = "garage-bot";
-    ASSERT_EQ(Tarmaq("save set user_money_ int 30000", data).exitCode, 0);
-    const GameOutput r = Tarmaq("--headless --seed 7 --seconds 60 --scene GarageScene --autopilot garage", data);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(r.Has("Autopilot: the cheapest car to buy is 2 for 4500")) << r.output;
-    EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
-    EXPECT_LT(std::stoi(Stored("user_money_", data)), 30000);
-    EXPECT_EQ(Stored("selected_vehicle_id", data), "2");
-    for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
+    for (const std::string scene : {"GarageScene", "GameScene"}) {
+        const std::string data = "garage-bot-" + scene;
+        ASSERT_EQ(Tarmaq("save set user_money_ int 30000", data).exitCode, 0);
+        const GameOutput r = Tarmaq("--headless --seed 7 --seconds 60 --scene " + scene + " --autopilot garage", data);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.Has("Autopilot: pressing the HUD's \"Garage\""), scene == "GameScene") << r.output;
+        EXPECT_TRUE(r.Has("Autopilot: the cheapest car to buy is 2 for 4500")) << r.output;
+        const size_t bought = r.output.find("Bought car 2");
+        ASSERT_NE(bought, std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("Scene \"GameScene\" loaded", bought), std::string::npos) << r.output;
+        EXPECT_LT(std::stoi(Stored("user_money_", data)), 30000);
+        EXPECT_EQ(Stored("selected_vehicle_id", data), "2");
+        for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
+    }
 }
