@@ -437,20 +437,35 @@ TEST(GameRun, OneMoneyShortEveryGarageBuyChangesNothing) {
 
 // The garage bot on its own: with 30,000 it buys the cheapest car it does not
 // own, confirms it and drives off to the city; started in the city it goes to
-// the garage through the HUD's garage button and its question first.
+// the garage through the HUD's garage button and its question first. With
+// too little for any car it buys the cheapest upgrade of the car it has.
 TEST(GameRun, TheGarageBotSpendsMoneyAndDrivesOff) {
-    for (const std::string scene : {"GarageScene", "GameScene"}) {
-        const std::string data = "garage-bot-" + scene;
-        ASSERT_EQ(Tarmaq("save set user_money_ int 30000", data).exitCode, 0);
-        const GameOutput r = Tarmaq("--headless --seed 7 --seconds 60 --scene " + scene + " --autopilot garage", data);
+    struct Case {
+        std::string scene;
+        int money;
+        const char* choice;
+        const char* bought;
+        std::string selected, key, value;
+    };
+    const Case cases[] = {
+        {"GarageScene", 30000, "the cheapest car to buy is 2 for 4500", "Bought car 2", "2", "unlock_vehicle_2", "true"},
+        {"GameScene", 30000, "the cheapest car to buy is 2 for 4500", "Bought car 2", "2", "unlock_vehicle_2", "true"},
+        {"GarageScene", 700, "no car to buy; the cheapest upgrade costs 600", "Upgraded speed of car 1", "1",
+         "vehicle_speed_1", "1"},
+    };
+    for (const Case& c : cases) {
+        const std::string data = "garage-bot-" + c.scene + "-" + std::to_string(c.money);
+        ASSERT_EQ(Tarmaq("save set user_money_ int " + std::to_string(c.money), data).exitCode, 0);
+        const GameOutput r = Tarmaq("--headless --seed 7 --seconds 60 --scene " + c.scene + " --autopilot garage", data);
         ASSERT_EQ(r.exitCode, 0) << r.output;
-        EXPECT_EQ(r.Has("Autopilot: pressing the HUD's \"Garage\""), scene == "GameScene") << r.output;
-        EXPECT_TRUE(r.Has("Autopilot: the cheapest car to buy is 2 for 4500")) << r.output;
-        const size_t bought = r.output.find("Bought car 2");
+        EXPECT_EQ(r.Has("Autopilot: pressing the HUD's \"Garage\""), c.scene == "GameScene") << r.output;
+        EXPECT_TRUE(r.Has(std::string("Autopilot: ") + c.choice)) << r.output;
+        const size_t bought = r.output.find(c.bought);
         ASSERT_NE(bought, std::string::npos) << r.output;
         EXPECT_NE(r.output.find("Scene \"GameScene\" loaded", bought), std::string::npos) << r.output;
-        EXPECT_LT(std::stoi(Stored("user_money_", data)), 30000);
-        EXPECT_EQ(Stored("selected_vehicle_id", data), "2");
+        EXPECT_LT(std::stoi(Stored("user_money_", data)), c.money);
+        EXPECT_EQ(Stored("selected_vehicle_id", data), c.selected);
+        EXPECT_EQ(Stored(c.key, data), c.value);
         for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
     }
 }
