@@ -135,7 +135,7 @@ void GarageUI::OnCreate() {
 void GarageUI::OnStart() {
     staticScript = this;
     connections_.Add(VehicleManager::Get().playerVehicleChanged.Connect(
-        [this](VehicleController*) { SetCameraMode(static_cast<int>(VehicleCamera::Mode::ThirdPerson)); }));
+        [this](VehicleController*) { SetCameraMode(VehicleCamera::Mode::ThirdPerson); }));
     connections_.Add(
         platform::Bus::Listen(GameConstants::MONEY_CHANGED_EVENT, [this](int money) { OnMoneyChange(money); }));
 
@@ -241,17 +241,18 @@ void GarageUI::DeSelectVehicle() {
     if (auto* body = car->GetComponent<platform::Rigidbody>()) body->ResetInertiaTensor();
 }
 
-void GarageUI::SetCameraMode(int mode) {
-    if (!camera_) {
-        for (GameObject* go : {GameObject::FindWithTag("MainCamera")})
-            if (go) camera_ = go->GetComponent<VehicleCamera>();
-    }
-    if (VehicleCamera* cam = camera_.Get()) cam->SetMode(static_cast<VehicleCamera::Mode>(mode));
+VehicleCamera* GarageUI::GarageCamera() {
+    if (!camera_)
+        if (GameObject* go = GameObject::FindWithTag("MainCamera")) camera_ = go->GetComponent<VehicleCamera>();
+    return camera_.Get();
+}
+
+void GarageUI::SetCameraMode(VehicleCamera::Mode mode) {
+    if (VehicleCamera* cam = GarageCamera()) cam->SetMode(mode);
 }
 
 void GarageUI::PointCamera() {
-    SetCameraMode(camera_ ? static_cast<int>(camera_->GetMode()) : 0);
-    if (VehicleCamera* cam = camera_.Get()) cam->SetTarget(ShownCar());
+    if (VehicleCamera* cam = GarageCamera()) cam->SetTarget(ShownCar());
 }
 
 void GarageUI::Update() {
@@ -374,20 +375,20 @@ void GarageUI::ShowPanel(Tab tab) {
 
 void GarageUI::OnCarBttn(bool isSelect) {
     if (!isSelect) return;
-    SetCameraMode(static_cast<int>(VehicleCamera::Mode::ThirdPerson));
+    SetCameraMode(VehicleCamera::Mode::ThirdPerson);
     ShowCars();
 }
 
 void GarageUI::OnLazangBttn(bool isSelect) {
     if (!isSelect) return;
     ShowLazangs();
-    SetCameraMode(static_cast<int>(VehicleCamera::Mode::WheelCloseUp));
+    SetCameraMode(VehicleCamera::Mode::WheelCloseUp);
 }
 
 void GarageUI::OnPaintBttn(bool isSelect) {
     if (!isSelect) return;
     ShowPaint();
-    SetCameraMode(static_cast<int>(VehicleCamera::Mode::Fixed));
+    SetCameraMode(VehicleCamera::Mode::Fixed);
 }
 
 void GarageUI::ShowCars() {

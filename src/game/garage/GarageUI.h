@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Signal.h"
 #include "platform/ui/Canvas.h"
+#include "platform/vehicle/VehicleCamera.h"
 
 namespace platform {
 class Button;
@@ -21,7 +22,6 @@ class Label;
 class RectTransform;
 class ScrollRect;
 class Toggle;
-class VehicleCamera;
 class VehicleController;
 }  // namespace platform
 
@@ -146,7 +146,9 @@ private:
     void InitPaintList();
     void HideCards(bool rims, bool paints);
     void ShowPanel(Tab tab);
-    void SetCameraMode(int mode);
+    // The scene's camera with the three views of the shown car, looked up on first use.
+    platform::VehicleCamera* GarageCamera();
+    void SetCameraMode(platform::VehicleCamera::Mode mode);
     void PointCamera();
     void TurnTable(float dt);
     template <class Card>

@@ -23,6 +23,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
 
@@ -45,6 +46,9 @@ protected:
         platform::GameObject* spawn = platform::GameObject::Create("SpawnPoint");
         spawn->SetTag("Respawn");
         spawn->transform().SetPosition({0.f, 0.6f, 0.f});
+        platform::GameObject* eye = platform::GameObject::Create("MainCamera");
+        eye->SetTag("MainCamera");
+        camera = eye->AddComponent<platform::VehicleCamera>();
     }
     void TearDown() override {
         world.reset();
@@ -93,6 +97,7 @@ protected:
     }
 
     std::unique_ptr<platform::World> world;
+    platform::VehicleCamera* camera = nullptr;
     platform::LogCapture log;
 };
 

@@ -47,6 +47,8 @@ TEST_F(GarageTest, FirstVisitOnAnEmptySaveShowsCarOneWithRimOneAndPaintOne) {
         EXPECT_EQ(Locked(card.Get()), card->ID() != 1) << card->ID();
     }
     EXPECT_EQ(g->detailCarInfo->carInfo, &Car(1));
+    EXPECT_EQ(camera->target(), Shown());
+    EXPECT_EQ(camera->GetMode(), platform::VehicleCamera::Mode::ThirdPerson);
     Seconds(0.6f);
     EXPECT_EQ(g->moneyTxt->text(), "0");
 
@@ -56,11 +58,15 @@ TEST_F(GarageTest, FirstVisitOnAnEmptySaveShowsCarOneWithRimOneAndPaintOne) {
     EXPECT_TRUE(CardWithId(g->cachedLazangShopItems(), 1)->toggle()->isOn());
     EXPECT_TRUE(g->detailLazangInfo->gameObject().activeSelf());
     EXPECT_FALSE(g->detailCarInfo->gameObject().activeSelf());
+    EXPECT_EQ(camera->GetMode(), platform::VehicleCamera::Mode::WheelCloseUp);
 
     Tap(*g->paintToggle);
     EXPECT_EQ(g->ActivePaintID, 1);
     EXPECT_TRUE(CardWithId(g->cachedPaintShopItems(), 1)->toggle()->isOn());
     for (const auto& rim : g->cachedLazangShopItems()) EXPECT_FALSE(rim->gameObject().activeSelf());
+    EXPECT_EQ(camera->GetMode(), platform::VehicleCamera::Mode::Fixed);
+    Tap(*g->carToggle);
+    EXPECT_EQ(camera->GetMode(), platform::VehicleCamera::Mode::ThirdPerson);
 }
 
 TEST_F(GarageTest, ACarIsBoughtWithExactlyItsPriceAndNotWithOneLess) {
