@@ -285,7 +285,8 @@ Card* GarageUI::MakeCard(const std::string& templateName, platform::RectTransfor
     if (!go) return nullptr;  // the loader has said why
     Card* card = go->GetComponent<Card>();
     if (!card) {
-        Log::Error("Garage: card template \"{}\" has not the card component on its root", templateName);
+        Log::Error("Garage: card template \"{}\" has no card component on its root; the list stops there",
+                   templateName);
         GameObject::Destroy(go);
         return nullptr;
     }

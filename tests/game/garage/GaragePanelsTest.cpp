@@ -45,7 +45,8 @@ json PanelCatalogue() {
                          {{{"id", 1}, {"namedColors", {{{"name", "Body"}, {"color", "#ff0000"}}}}},
                           {{"id", 2}, {"price", 200}, {"namedColors", {{{"name", "Body"}, {"color", "#00ff00"}}}}}}},
                         {"speeds", single ? Ladder({{90, 0}}) : Ladder({{120, 300}, {140, 500}, {165, 0}})},
-                        {"accelerateions", single ? Ladder({{0, 0}}) : Ladder({{0, 100}, {50, 100}, {90, 100}, {120, 0}})},
+                        {"accelerateions",
+                         single ? Ladder({{0, 0}}) : Ladder({{0, 100}, {50, 100}, {90, 100}, {120, 0}})},
                         {"handlings", single ? Ladder({{30, 0}}) : Ladder({{30, 100}, {33, 100}, {36, 0}})},
                         {"nitros", single ? Ladder({{2, 0}}) : Ladder({{2.f, 100}, {2.5f, 0}})}});
     }
@@ -103,7 +104,8 @@ TEST_F(GaragePanelsTest, ACarNotOwnedShowsItsPriceAndLocksAndOffersNoUpgrade) {
     EXPECT_EQ(panel->carNameTxt->text(), "Car 3");
     EXPECT_EQ(panel->carTyeTxt->text(), "A");
     EXPECT_EQ(panel->currentStageTxt->text(), "Stage 0/8");
-    for (auto* icon : {&panel->maxSpeedIcon, &panel->maxAccelerationIcon, &panel->maxHandlingIcon, &panel->maxNitroIcon})
+    for (auto* icon :
+         {&panel->maxSpeedIcon, &panel->maxAccelerationIcon, &panel->maxHandlingIcon, &panel->maxNitroIcon})
         EXPECT_TRUE(Shown(*icon));
     for (auto* b : {&panel->speedUpgradeBttn, &panel->accelerationUpgradeBttn, &panel->handlingUpgradeBttn,
                     &panel->nitroUpgradeBttn})
