@@ -10,6 +10,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "GaragePlan.h"
 #include "platform/core/Paths.h"
 
 namespace app {
@@ -65,6 +66,10 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
         for (const char* item : {"pack1", "pack2", "pack3", "removeads", "free", "look"})
             if (mode.choice == item) return mode;
         return std::nullopt;
+    } else if (text.rfind("garage:", 0) == 0) {
+        mode.kind = Kind::Garage;
+        mode.garagePlan = text.substr(7);
+        if (!GaragePlan::Parse(mode.garagePlan)) return std::nullopt;
     }
     else if (text.rfind("mission:", 0) == 0) {
         mode.kind = Kind::Mission;
@@ -107,7 +112,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage, "
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage[:PLAN], "
                        "shop:pack1|pack2|pack3|removeads|free|look")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
@@ -150,9 +155,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     if (autopilotOption->count() > 0) {
         const std::optional<AutopilotMode> mode = ParseAutopilot(autopilot);
         if (!mode) {
-            Refuse(err, "--autopilot",
-                   "expected free, police, garage or mission:ID[:missout|restart|ads] or shop:ITEM, found '" +
-                       autopilot + "'");
+            std::string why;
+            if (autopilot.rfind("garage:", 0) == 0 && !GaragePlan::Parse(autopilot.substr(7), &why))
+                Refuse(err, "--autopilot", why + " in '" + autopilot + "'");
+            else
+                Refuse(err, "--autopilot",
+                       "expected free, police, garage[:PLAN], mission:ID[:missout|restart|ads] or shop:ITEM, found '" +
+                           autopilot + "'");
             return std::nullopt;
         }
         o.autopilot = *mode;

@@ -12,6 +12,7 @@ struct AutopilotMode {
     int missionId = 0;              // mission:ID
     std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads;
                                     // shop:ITEM, what to buy: pack1 | pack2 | pack3 | removeads | free | look
+    std::string garagePlan;         // garage:PLAN, the garage bot's script (empty: it chooses)
 };
 
 struct Options {

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "GameRun.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Paths.h"
 #include "platform/save/DataDirLock.h"
 #include "support/FullDisk.h"
@@ -222,6 +224,7 @@ TEST(GameRun, BadCommandLinesAreOneErrorAndExitOne) {
         {"--headless --frames 2 --service app_open_value_micros=1e300", "must be a whole number"},
         {"--headless --frames 2 --service novalue", "--service novalue: expected KEY=VALUE"},
         {"--headless --autopilot mission:x", "--autopilot: expected free, police, garage or mission:ID"},
+        {"--headless --autopilot garage:car=2,fly", "--autopilot: unknown garage step 'fly' in 'garage:car=2,fly'"},
         {"--headless --autopilot mission:2:later", "found 'mission:2:later'"},
         {"--headless --autopilot chase", "found 'chase'"},
         {"save set '' int 1", "save set: the key is empty"},
@@ -277,4 +280,137 @@ TEST(GameRun, OnAFullDiskTheSaveIsReadAndThePlayerIsTold) {
     EXPECT_TRUE(r.Has("Notice: Progress is not being saved: the save file cannot be written.")) << r.output;
     EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
     EXPECT_TRUE(Tarmaq("save get user_money_", "full-disk").Has("4321"));
+}
+
+// ---- the garage -------------------------------------------------------------------
+
+namespace {
+
+// The shipped catalogue, for the prices and figures the garage charges and shows.
+nlohmann::json Catalogue() {
+    std::ifstream in(std::filesystem::path(TARMAQ_CONTENT_DIR) / "catalogue" / "CarInforMonitor.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+}
+const nlohmann::json& CatalogueCar(const nlohmann::json& catalogue, int id) {
+    return catalogue["carInfos"][static_cast<size_t>(id - 1)];
+}
+int PriceOf(const nlohmann::json& list, int id) {
+    for (const auto& item : list)
+        if (item["id"] == id) return item["price"];
+    return -1;
+}
+// A stored value as the save tool prints it; "" when it is not stored.
+std::string Stored(const std::string& key, const std::string& dataName) {
+    GameOutput r = Tarmaq("save get " + key, dataName);
+    if (r.exitCode != 0) return "";
+    while (!r.output.empty() && (r.output.back() == '\n' || r.output.back() == '\r')) r.output.pop_back();
+    return r.output;
+}
+
+}  // namespace
+
+// A script of garage actions through the screen's buttons: buy car 2, two
+// speed upgrades, rim 2 and paint 3 bought and confirmed, a look at paint 1
+// that is not confirmed, and off to the city. The city's car is car 2 with
+// what was bought and confirmed on it, and the save holds what the prices left.
+TEST(GameRun, TheGarageSellsACarWithItsUpgradesRimAndPaintAndTheCityDrivesIt) {
+    const nlohmann::json catalogue = Catalogue();
+    const nlohmann::json& car = CatalogueCar(catalogue, 2);
+    const int spent = car["price"].get<int>() + car["speeds"][0]["price"].get<int>() +
+                      car["speeds"][1]["price"].get<int>() + PriceOf(car["rimInfos"], 2) +
+                      PriceOf(car["paintInfos"], 3);
+    const std::string data = "garage-script";
+    ASSERT_EQ(Tarmaq("save set user_money_ int 30000", data).exitCode, 0);
+    const GameOutput r = Tarmaq("--headless --seed 7 --seconds 20 --scene GarageScene "
+                                "--autopilot garage:car=2,speed,speed,rim=2,paint=3,look-paint=1,drive",
+                                data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.Has("Bought car 2 for " + std::to_string(car["price"].get<int>()))) << r.output;
+    EXPECT_TRUE(r.Has("Scene \"GameScene\" loaded")) << r.output;
+    const auto city = r.Matches(R"(in the city in car (\d+): top speed ([\d.]+) km/h, rim (\d+), paint (\d+))");
+    ASSERT_EQ(city.size(), 1u) << r.output;
+    EXPECT_EQ(city[0][1], "2");
+    EXPECT_NEAR(std::stod(city[0][2]), car["speeds"][2]["value"].get<double>(), 0.05);
+    EXPECT_EQ(city[0][3], "2");
+    EXPECT_EQ(city[0][4], "3");  // the stored paint, not the one only looked at
+    for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
+
+    EXPECT_EQ(Stored("user_money_", data), std::to_string(30000 - spent));
+    EXPECT_EQ(Stored("selected_vehicle_id", data), "2");
+    EXPECT_EQ(Stored("unlock_vehicle_2", data), "true");
+    EXPECT_EQ(Stored("vehicle_speed_2", data), "2");
+    EXPECT_EQ(Stored("vehicle_stage_2", data), "2");
+    EXPECT_EQ(Stored("lused_id_r_2", data), "2");
+    EXPECT_EQ(Stored("lused_id_p_2", data), "3");
+}
+
+// One money short of each price, the same buttons change nothing at all.
+TEST(GameRun, OneMoneyShortEveryGarageBuyChangesNothing) {
+    const nlohmann::json car = CatalogueCar(Catalogue(), 2);
+    struct Case {
+        const char* name;
+        int price;
+        bool carOwned;
+        const char* plan;
+        std::vector<const char*> untouched;  // keys still not stored afterwards
+    };
+    const Case cases[] = {
+        {"car", car["price"], false, "car=2", {"unlock_vehicle_2"}},
+        {"upgrade", car["speeds"][0]["price"], true, "car=2,speed", {"vehicle_speed_2", "vehicle_stage_2"}},
+        {"rim", PriceOf(car["rimInfos"], 2), true, "car=2,rim=2", {"unlock_rim_2_2", "lused_id_r_2"}},
+        {"paint", PriceOf(car["paintInfos"], 3), true, "car=2,paint=3", {"3_3", "lused_id_p_2"}},
+    };
+    for (const Case& c : cases) {
+        const std::string data = std::string("garage-short-") + c.name;
+        const int money = c.price - 1;
+        ASSERT_EQ(Tarmaq("save set user_money_ int " + std::to_string(money), data).exitCode, 0);
+        if (c.carOwned) {
+            ASSERT_EQ(Tarmaq("save set unlock_vehicle_2 bool true", data).exitCode, 0);
+        }
+        const GameOutput r =
+            Tarmaq(std::string("--headless --seed 7 --seconds 6 --scene GarageScene --autopilot garage:") + c.plan, data);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_TRUE(r.Has("Autopilot: garage done with " + std::to_string(money) + " money left")) << c.name << r.output;
+        EXPECT_FALSE(r.Has("Bought ") || r.Has("Upgraded ")) << c.name << r.output;
+        EXPECT_EQ(Stored("user_money_", data), std::to_string(money)) << c.name;
+        EXPECT_EQ(Stored("unlock_vehicle_2", data), c.carOwned ? "true" : "") << c.name;
+        for (const char* key : c.untouched) EXPECT_EQ(Stored(key, data), "") << c.name << ": " << key;
+    }
+}
+
+// The garage bot on its own: with 30,000 it buys the cheapest car it does not
+// own, confirms it and drives off to the city; started in the city it goes to
+// the garage through the HUD's garage button and its question first. With
+// too little for any car it buys the cheapest upgrade of the car it has.
+TEST(GameRun, TheGarageBotSpendsMoneyAndDrivesOff) {
+    struct Case {
+        std::string scene;
+        int money;
+        const char* choice;
+        const char* bought;
+        std::string selected, key, value;
+    };
+    const Case cases[] = {
+        {"GarageScene", 30000, "the cheapest car to buy is 2 for 4500", "Bought car 2", "2", "unlock_vehicle_2", "true"},
+        {"GameScene", 30000, "the cheapest car to buy is 2 for 4500", "Bought car 2", "2", "unlock_vehicle_2", "true"},
+        {"GarageScene", 700, "no car to buy; the cheapest upgrade costs 600", "Upgraded speed of car 1", "1",
+         "vehicle_speed_1", "1"},
+    };
+    for (const Case& c : cases) {
+        const std::string data = "garage-bot-" + c.scene + "-" + std::to_string(c.money);
+        ASSERT_EQ(Tarmaq("save set user_money_ int " + std::to_string(c.money), data).exitCode, 0);
+        const GameOutput r = Tarmaq("--headless --seed 7 --seconds 60 --scene " + c.scene + " --autopilot garage", data);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.Has("Autopilot: pressing the HUD's \"Garage\""), c.scene == "GameScene") << r.output;
+        EXPECT_TRUE(r.Has(std::string("Autopilot: ") + c.choice)) << r.output;
+        const size_t bought = r.output.find(c.bought);
+        ASSERT_NE(bought, std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("Scene \"GameScene\" loaded", bought), std::string::npos) << r.output;
+        EXPECT_LT(std::stoi(Stored("user_money_", data)), c.money);
+        EXPECT_EQ(Stored("selected_vehicle_id", data), c.selected);
+        EXPECT_EQ(Stored(c.key, data), c.value);
+        for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/sdk/AppLifecycle.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleCustomizer.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleManager.h"
 
@@ -82,6 +83,28 @@ void VehicleProgress::OnPlayerRegistered(platform::VehicleController& car) {
     if (UserProgress::TryGetStepValue(info, UpgradeKind::Speed, v))
         car.SetMaxSpeed(std::clamp(v, kMinTopSpeed, kMaxTopSpeed));
     if (UserProgress::TryGetStepValue(info, UpgradeKind::Handling, v)) car.SetSteerAngle(v);
+    // The rim and paint confirmed in the garage are the car's own, in the city as well.
+    ApplyLastUsedLook(car);
+}
+
+void VehicleProgress::ApplyLastUsedLook(platform::VehicleController& car) {
+    const CarInforMonitor* catalogue = CarInforMonitor::Instance();
+    const CarInfo* info = catalogue ? catalogue->FindCar(car.vehicleId) : nullptr;
+    if (!info) return;
+    const int rimId = UserProgress::GetLastUsedRim(info->id);
+    if (const RimInfo* rim = info->FindRim(rimId)) {
+        platform::VehicleCustomizer::ChangeWheels(car, rim->id - 1, true);
+    } else {
+        platform::Log::Error("Car {} has rim {} stored as last used, which it does not offer; it keeps its own",
+                             info->id, rimId);
+    }
+    const int paintId = UserProgress::GetLastUsedPaint(info->id);
+    if (const PaintInfo* paint = info->FindPaint(paintId)) {
+        platform::VehicleCustomizer::SetColorSet(car, paint->namedColors);
+    } else {
+        platform::Log::Error("Car {} has paint {} stored as last used, which it does not offer; it keeps its own",
+                             info->id, paintId);
+    }
 }
 
 }  // namespace game

@@ -20,6 +20,8 @@ public:
     static void OnVehicleCreated(platform::VehicleController& car);
     static void OnVehicleEnabled(platform::VehicleController& car);
     static void OnPlayerRegistered(platform::VehicleController& car);
+    // Puts the rim and paint last confirmed in the garage on a catalogue car.
+    static void ApplyLastUsedLook(platform::VehicleController& car);
 
     static constexpr float kMinTopSpeed = 10.f;
     static constexpr float kMaxTopSpeed = 400.f;

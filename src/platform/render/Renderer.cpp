@@ -129,7 +129,7 @@ void Renderer::Impl::Frame(float frameAlpha) {
         g.BindVertexArray(0);
     }
     draw2d.Begin(w, h);
-    owner->onOverlay();
+    if (owner->drawOverlay) owner->onOverlay();
     stats.overlayDrawCalls = draw2d.End();
     stats.drawCalls += stats.overlayDrawCalls;
 }

@@ -46,6 +46,8 @@ public:
 
     // Raised after the 3D pass; Draw2D calls are valid inside it.
     Signal<> onOverlay;
+    // False: frames show the 3D view alone (pictures of the scene for the UI).
+    bool drawOverlay = true;
 
     // Gives the pose to draw an object at between physics steps; returns
     // false for objects it does not move (the app wires it to physics).

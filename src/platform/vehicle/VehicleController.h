@@ -62,6 +62,9 @@ public:
     std::vector<VehicleWheel> wheels;
     // Object layers whose contacts can damage this car (empty: all).
     std::vector<int> damageLayers;
+    // The wheel model (0-based) the customiser last put on, -1 while the
+    // car has the wheels it was built with.
+    int wheelModel = -1;
 
     // ---- control -----------------------------------------------------------
     bool canControl() const { return canControl_; }

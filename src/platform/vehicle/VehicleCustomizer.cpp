@@ -49,6 +49,7 @@ bool VehicleCustomizer::ChangeWheels(VehicleController& car, int index, bool fit
         m->transform().SetLocalRotation(left ? glm::angleAxis(glm::pi<float>(), kUp) : Quat(1.f, 0.f, 0.f, 0.f));
         if (fitRadius) car.SetWheelRadius(i, model.radius);
     }
+    if (ok) car.wheelModel = index;
     return ok;
 }
 

@@ -1,0 +1,20 @@
+#include "game/garage/DetailLazangInfoUI.h"
+
+#include "game/progress/UserProgress.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Label.h"
+
+namespace game {
+
+TARMAQ_REGISTER_COMPONENT(game::DetailLazangInfoUI);
+
+void DetailLazangInfoUI::UpdateInfo(const PersistantInfo& infor) {
+    platform::Log::Info("User click {}", infor.id);
+    UpdateRelateButtonState(UserProgress::GetRimUnlocked(CarId, infor.id));
+    if (platform::Label* l = carNameTxt.Get()) l->SetText(infor.moduleName);
+    ShowPrice(infor.price);
+}
+
+void DetailLazangInfoUI::Refresh() { UpdateRelateButtonState(true); }
+
+}  // namespace game
