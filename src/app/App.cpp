@@ -99,6 +99,7 @@ int App::Run() {
     // The service stand-ins answer their own dialogs when nobody plays.
     ServiceSettings& services = ServiceSettings::Current();
     if (headless || (wantPictures && o.headless)) services.headless = true;
+    if (o.debug) services.debugKeys = true;
     for (const std::string& kv : o.services) {
         const size_t eq = kv.find('=');
         auto problem = eq == std::string::npos ? std::optional<std::string>("expected KEY=VALUE")

@@ -103,6 +103,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(240, 4320));
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen (F11 toggles)");
+    cli.add_flag("--debug", o.debug, "Developer keys: F6-F9 try the ads by hand");
     cli.add_option("--service", o.services, "KEY=VALUE setting for the local ad, consent and store stand-ins");
 
     // The tools take the general options on either side of their name

@@ -26,6 +26,7 @@ struct Options {
     bool demo = false;       // the renderer demo scene
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool debug = false;      // developer keys (the ads by hand)
     std::vector<std::string> services;  // KEY=VALUE overrides for the service stand-ins
 };
 

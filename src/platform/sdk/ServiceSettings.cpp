@@ -80,6 +80,7 @@ std::vector<Field> Fields(ServiceSettings& s) {
         {"analytics_dependencies", &s.analyticsDependencies, Dependencies},
         {"social_init_fails", &s.socialInitFails},
         {"android_plugin", &s.androidPlugin},
+        {"debug_keys", &s.debugKeys},
     };
 }
 

@@ -28,6 +28,7 @@
 //   analytics_dependencies  "available" or a failing status ("missing", "update_required", ...)
 //   social_init_fails     the social SDK fails to initialise
 //   android_plugin        the makers' preferences plug-in is installed
+//   debug_keys            developer keys F6-F9 try the ads by hand (--debug sets it)
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -74,6 +75,7 @@ struct ServiceSettings {
     std::string analyticsDependencies = "available";
     bool socialInitFails = false;
     bool androidPlugin = true;
+    bool debugKeys = false;
 
     // Sets one value from text ("0.5", "true", "desktop"). Returns the
     // problem when the key is unknown or the value does not fit.
