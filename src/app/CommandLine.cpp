@@ -58,6 +58,7 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     if (text.empty() || text == "free") mode.kind = Kind::FreeRide;
     else if (text == "police") mode.kind = Kind::Police;
     else if (text == "garage") mode.kind = Kind::Garage;
+    else if (text == "park") mode.kind = Kind::Park;
     else if (text.rfind("mission:", 0) == 0) {
         mode.kind = Kind::Mission;
         const std::string rest = text.substr(8);
@@ -97,7 +98,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage")
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage, park")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
@@ -127,7 +128,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         const std::optional<AutopilotMode> mode = ParseAutopilot(autopilot);
         if (!mode) {
             Refuse(err, "--autopilot",
-                   "expected free, police, garage or mission:ID[:missout|restart|ads], found '" + autopilot + "'");
+                   "expected free, police, garage, park or mission:ID[:missout|restart|ads], found '" + autopilot + "'");
             return std::nullopt;
         }
         o.autopilot = *mode;
