@@ -105,8 +105,11 @@ const std::vector<TrafficObstacle>& TrafficNetwork::Obstacles() {
     // Bodies that physics moves (a kinematic one is moved by its owner, who
     // keeps out of the way: lane cars, lifts, doors), and the lane cars that
     // have given up their place.
-    for (const Rigidbody* rb : physics->bodies())
-        if (rb->inSimulation() && !rb->isKinematic()) add(rb);
+    for (const Rigidbody* rb : physics->bodies()) {
+        if (!rb->inSimulation() || rb->isKinematic()) continue;
+        const LaneFollower* f = rb->gameObject().GetComponent<LaneFollower>();
+        if (!f || !f->released()) add(rb);
+    }
     for (const LaneFollower* f : followers_)
         if (f->body_ && f->container_ && f->gaveWay_ && f->body_->inSimulation()) add(f->body_);
     return obstacles_;
