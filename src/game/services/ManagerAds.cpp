@@ -196,7 +196,21 @@ void ManagerAds::OnApplicationPause(bool isPaused) {
 
 // ---- interstitial, rewarded, banner -----------------------------------------
 
+bool ManagerAds::OtherFullScreenUp(platform::AdFormat format) const {
+    Services& s = Services::Get();
+    const bool appOpenUp = s.localAppOpen().FullScreen().has_value();
+    const bool mediationUp = s.localMediation().FullScreen().has_value();
+    const bool formUp = s.localConsent().FormShowing();
+    const bool other = formUp || (format == platform::AdFormat::AppOpen ? mediationUp : appOpenUp);
+    if (other)
+        Log::Info("ManagerAds: {} ad not shown: {} is on screen", platform::AdFormatName(format),
+                  formUp ? "the consent form" : "another full-screen ad");
+    return other;
+}
+
 void ManagerAds::ShowInterstitial(std::function<void()> callback) {
+    // One full-screen ad at a time: one over another would wait behind it.
+    if (OtherFullScreenUp(platform::AdFormat::Interstitial)) return;
     platform::MediationSdk& m = Mediation();
     if (!m.IsInterstitialReady()) {
         m.LoadInterstitial();
@@ -209,6 +223,7 @@ void ManagerAds::ShowInterstitial(std::function<void()> callback) {
 }
 
 void ManagerAds::ShowRewarded(std::function<void(bool)> callback) {
+    if (OtherFullScreenUp(platform::AdFormat::Rewarded)) return;
     platform::MediationSdk& m = Mediation();
     if (!m.IsRewardedVideoAvailable()) {
         m.LoadRewardedVideo();
@@ -332,6 +347,7 @@ void ManagerAds::ShowAppOpenAd() {
         Log::Info("App open ad is already showing.");
         return;
     }
+    if (OtherFullScreenUp(platform::AdFormat::AppOpen)) return;
     if (IsAdAvailable()) {
         Log::Info("Showing app open ad.");
         appOpenShowing_ = true;
@@ -391,7 +407,6 @@ void ManagerAds::OnConsentInfoUpdated(const std::optional<platform::FormError>& 
         Log::Error("{}", consentError->message);
         return;
     }
-    platform::Time::SetTimeScale(0.f);
     platform::Ref<ManagerAds> self(this);
     Services::Get().consent().LoadAndShowConsentFormIfRequired([self](const std::optional<platform::FormError>& formError) {
         if (!self) {
@@ -415,6 +430,9 @@ void ManagerAds::OnConsentInfoUpdated(const std::optional<platform::FormError>& 
         self->LoadAds();
         platform::Time::SetTimeScale(1.f);
     });
+    // Paused while the form is on screen, not while it is fetched: a game
+    // stopped with nothing to show why looks hung.
+    if (Services::Get().localConsent().FormShowing()) platform::Time::SetTimeScale(0.f);
 }
 
 // ---- revenue -----------------------------------------------------------------

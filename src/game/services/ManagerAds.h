@@ -98,6 +98,9 @@ private:
     void InterstitialLoadFailed();
     void BannerLoadFailed();
     void CompleteReward(bool earned);
+    // True (and a log line) when something else full-screen is up: the
+    // consent form, or an ad of the other network than `format`'s.
+    bool OtherFullScreenUp(platform::AdFormat format) const;
 
     void OnAppStateChanged(platform::AppState state);
     void RegisterAppOpenHandlers(platform::AppOpenAd& ad);
