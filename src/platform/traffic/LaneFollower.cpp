@@ -288,9 +288,9 @@ float LaneFollower::BodyGap(float& passage) {
         if (ahead + radius <= 0.5f * length || glm::length(Vec2(d.x, d.z)) - radius > reach) continue;
         // Walk the path the car will really take (bends, the turn ahead)
         // and find where its centre line first comes within half a car of
-        // the body's box.
-        // The samples sit at whole metres of the path, not of the car, so
-        // the gap they give shrinks smoothly as the car rolls up.
+        // the body's box. The samples sit at whole metres of the path, not
+        // of the car, and the first hit is narrowed down between two of
+        // them, so the gap shrinks smoothly as the car rolls up.
         auto touches = [&](float u) {
             int hint = hint_;
             const Vec3 p = PathPoint(u, hint);
@@ -420,10 +420,9 @@ void LaneFollower::WhenStuck(float dt) {
         }
     }
     // Standing inside an intersection it holds, for whatever reason, keeps
-    // the crossing ways shut as surely as a body would: the same rule.
-    // Only a car with a body can be steered by.
-    const bool holding = body_ && (heldJunction_ >= 0 || (granted_ && s_ > container_->runtime(lane_).stopAt)) &&
-                         stillFor_ >= blockedPatience;
+    // the crossing ways shut as surely as a body would: the same rule (for a
+    // car with a body, which the others can steer by).
+    const bool holding = body_ && (heldJunction_ >= 0 || (granted_ && s_ > container_->runtime(lane_).stopAt));
     if ((blockedByBody_ || holding || gaveWay_) && stillFor_ >= blockedPatience) {
         if (!gaveWay_) {
             // Holding an intersection it cannot cross keeps every other way
