@@ -21,6 +21,9 @@ namespace {
 
 constexpr const char* kConsentKey = "IABTCF_AddtlConsent";
 constexpr int kMaxAutoReloads = 10;
+// On a phone a full-screen ad is an activity of its own: closing it brings
+// the game back to the foreground, which is no return of the player.
+constexpr double kBackFromAdSeconds = 2.0;
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
@@ -255,6 +258,7 @@ void ManagerAds::RewardedRewarded() {
 }
 
 void ManagerAds::RewardedClosed() {
+    fullScreenClosedAt_ = platform::Time::unscaledTime();
     if (!receivedRewardComplete) CompleteReward(false);
     Mediation().LoadRewardedVideo();
 }
@@ -266,6 +270,7 @@ void ManagerAds::RewardedLoadFailed() {
 }
 
 void ManagerAds::InterstitialClosed() {
+    fullScreenClosedAt_ = platform::Time::unscaledTime();
     platform::Time::SetTimeScale(1.f);
     if (OnInterstitialClosed) {
         auto callback = std::move(OnInterstitialClosed);
@@ -327,6 +332,7 @@ void ManagerAds::RegisterAppOpenHandlers(platform::AppOpenAd& ad) {
     hooks_.Add(ad.fullScreenContentClosed.Connect([this] {
         Log::Info("App open ad full screen content closed.");
         appOpenShowing_ = false;
+        fullScreenClosedAt_ = platform::Time::unscaledTime();
         ShowBanner();
         LoadAppOpenAd();
         if (closeOpenAds) closeOpenAds();
@@ -360,7 +366,13 @@ void ManagerAds::ShowAppOpenAd() {
 }
 
 void ManagerAds::OnAppStateChanged(platform::AppState state) {
-    if (state == platform::AppState::Foreground) ShowAppOpenAd();
+    if (state != platform::AppState::Foreground) return;
+    if (platform::Time::unscaledTime() - fullScreenClosedAt_ < kBackFromAdSeconds) {
+        // One ad straight after another, and no player came back.
+        Log::Info("App open ad not shown: the game is back from a full-screen ad.");
+        return;
+    }
+    ShowAppOpenAd();
 }
 
 // ---- consent -----------------------------------------------------------------

@@ -112,6 +112,8 @@ private:
     platform::Connections hooks_;
     // An app-open ad on screen is left alone until it closes.
     bool appOpenShowing_ = false;
+    // When the last full-screen ad closed (unscaled seconds).
+    double fullScreenClosedAt_ = -1e9;
 };
 
 }  // namespace game
