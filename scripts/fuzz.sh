@@ -11,7 +11,7 @@ seconds=${1:-60}
 shift || true
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz -j "${JOBS:-$(nproc)}"
 
 out=build/fuzz
 bin=$out/tests/fuzz

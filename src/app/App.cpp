@@ -119,6 +119,7 @@ int App::Run() {
     ServiceSettings& services = ServiceSettings::Current();
     if (headless || (wantPictures && o.headless)) services.headless = true;
     if (tape_) services.headless = o.servicesHeadless;
+    if (o.debug) services.debugKeys = true;
     for (const std::string& kv : o.services) {
         const size_t eq = kv.find('=');
         auto problem = eq == std::string::npos ? std::optional<std::string>("expected KEY=VALUE")

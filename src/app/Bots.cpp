@@ -3,6 +3,7 @@
 #include "Autopilot.h"
 #include "GarageBot.h"
 #include "MissionBot.h"
+#include "ParkBot.h"
 #include "PoliceBot.h"
 #include "ShopBot.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +17,7 @@ platform::Component* AddBot(platform::GameObject& holder, const AutopilotMode& m
         case AutopilotMode::Kind::Police: return holder.AddComponent<PoliceBot>(mode);
         case AutopilotMode::Kind::Garage: return holder.AddComponent<GarageBot>(mode);
         case AutopilotMode::Kind::Shop: return holder.AddComponent<ShopBot>(mode);
+        case AutopilotMode::Kind::Park: return holder.AddComponent<ParkBot>();
         case AutopilotMode::Kind::None: break;
     }
     return nullptr;

@@ -71,6 +71,7 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
         mode.garagePlan = text.substr(7);
         if (!GaragePlan::Parse(mode.garagePlan)) return std::nullopt;
     }
+    else if (text == "park") mode.kind = Kind::Park;
     else if (text.rfind("mission:", 0) == 0) {
         mode.kind = Kind::Mission;
         const std::string rest = text.substr(8);
@@ -113,12 +114,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
                        "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage[:PLAN], "
-                       "shop:pack1|pack2|pack3|removeads|free|look")
+                       "shop:pack1|pack2|pack3|removeads|free|look, park")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(240, 4320));
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen (F11 toggles)");
+    cli.add_flag("--debug", o.debug, "Developer keys: F6-F9 try the ads by hand");
     cli.add_option("--service", o.services, "KEY=VALUE setting for the local ad, consent and store stand-ins");
     cli.add_option("--record", o.record, "Write the run's input to this file, for --replay")->check(kNotEmpty);
     CLI::Option* replay =
@@ -160,7 +162,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
                 Refuse(err, "--autopilot", why + " in '" + autopilot + "'");
             else
                 Refuse(err, "--autopilot",
-                       "expected free, police, garage[:PLAN], mission:ID[:missout|restart|ads] or shop:ITEM, found '" +
+                       "expected free, police, garage[:PLAN], mission:ID[:missout|restart|ads], shop:ITEM or park, found '" +
                            autopilot + "'");
             return std::nullopt;
         }

@@ -7,7 +7,7 @@ namespace app {
 
 // Which driver bot plays, from --autopilot [MODE].
 struct AutopilotMode {
-    enum class Kind { None, FreeRide, Mission, Police, Garage, Shop };
+    enum class Kind { None, FreeRide, Mission, Police, Garage, Shop, Park };
     Kind kind = Kind::None;
     int missionId = 0;              // mission:ID
     std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads;
@@ -28,12 +28,13 @@ struct Options {
     bool demo = false;       // the renderer demo scene
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool debug = false;      // developer keys (the ads by hand)
     std::vector<std::string> services;  // KEY=VALUE overrides for the service stand-ins
     std::string record;  // write the run's input to this file
     std::string replay;  // play a recorded run back from this file, headless
-    bool servicesHeadless = false;
-    std::string scenario;   // play this scenario's part `scenarioPart` (tarmaq play runs each part so)
-    int scenarioPart = 0;  // a replay: the stand-ins answered their own screens when recorded
+    bool servicesHeadless = false;  // a replay: the stand-ins answered their own screens when recorded
+    std::string scenario;           // play this scenario's part `scenarioPart` (tarmaq play runs each part so)
+    int scenarioPart = 0;
 };
 
 }  // namespace app

@@ -126,6 +126,32 @@ TEST(GameRun, TheAutopilotsFreeRideEarnsMoney) {
     EXPECT_GT(std::stoi(money.output), 0) << money.output;
 }
 
+// The player's car left standing in the middle of a crossing for ten
+// minutes: the traffic round it must find its way (the seed is one that
+// used to lock every car in the city up within two minutes).
+TEST(GameRun, TrafficStillMovesAfterTenMinutesWithThePlayerParkedAcrossACrossing) {
+    const GameOutput r = Tarmaq("--headless --scene GameScene --autopilot park --seed 4 --seconds 610", "parked");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_FALSE(r.Matches("ParkBot: parked across crossing").empty()) << r.output;
+    const auto lines =
+        r.Matches(R"(TrafficSpawner 'CivilianSpawner': 600 s: (\d+) of (\d+) cars moving, (\d+) standing 30 s or more)");
+    ASSERT_EQ(lines.size(), 1u) << r.output;
+    const int moving = std::stoi(lines[0][1]), cars = std::stoi(lines[0][2]), standing = std::stoi(lines[0][3]);
+    EXPECT_GT(cars, 20);
+    EXPECT_GE(moving, cars / 4) << lines[0][0];
+    EXPECT_LE(standing, cars / 2) << lines[0][0];
+}
+
+// The keys that try the ads by hand belong to developers.
+TEST(GameRun, TheAdDebugKeysAreOnOnlyWithDebug) {
+    for (bool debug : {false, true}) {
+        const GameOutput r = Tarmaq(std::string("--headless --seconds 2") + (debug ? " --debug" : ""), "debug-keys");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.Has("Debug: ad keys on (F6 rewarded, F7 interstitial, F8 app-open, F9 consent form)"), debug)
+            << r.output;
+    }
+}
+
 TEST(GameRun, TheBootAsksTheAdsManagerForTheAppOpenAd) {
     const GameOutput r = Tarmaq("--headless --seed 3 --seconds 12");
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -327,12 +327,15 @@ TEST_F(City, CrashesStopsAndRecyclesAllocateNothing) {
                 player->Transport(hit->point + Vec3(0.f, 0.6f, 0.f),
                                   LookRotation(hit->container->DirectionAt(hit->lane, hit->along)));
         } else if (frame % 480 == 240) {
-            // Down on a lane behind a traffic car, facing the way it drives.
+            // Down on a lane behind a traffic car, facing the way it drives;
+            // the car stands a moment (traffic that flows would drive away
+            // from a car starting behind it).
             for (int i = 0; i < spawner->carCount(); ++i) {
                 GameObject* car = spawner->car((frame / 240 + i) % spawner->carCount());
                 auto* f = car ? car->GetComponent<LaneFollower>() : nullptr;
                 if (!f || !f->onLane() || !car->activeInHierarchy()) continue;
                 player->Transport(f->position() - f->forward() * 25.f + Vec3(0.f, 0.6f, 0.f), LookRotation(f->forward()));
+                f->Halt(3.f);
                 break;
             }
         }

@@ -3,8 +3,17 @@
 #include "game/services/ManagerAds.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/sdk/ServiceSettings.h"
 
 namespace game {
+
+void AdsDebugKeys::OnStart() {
+    if (!platform::ServiceSettings::Current().debugKeys) {
+        SetEnabled(false);
+        return;
+    }
+    platform::Log::Info("Debug: ad keys on (F6 rewarded, F7 interstitial, F8 app-open, F9 consent form)");
+}
 
 void AdsDebugKeys::Update() {
     ManagerAds* ads = ManagerAds::ins.Get();

@@ -22,6 +22,9 @@ namespace {
 
 constexpr const char* kConsentKey = "IABTCF_AddtlConsent";
 constexpr int kMaxAutoReloads = 10;
+// On a phone a full-screen ad is an activity of its own: closing it brings
+// the game back to the foreground, which is no return of the player.
+constexpr double kBackFromAdSeconds = 2.0;
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
@@ -197,12 +200,26 @@ void ManagerAds::OnApplicationPause(bool isPaused) {
 
 // ---- interstitial, rewarded, banner -----------------------------------------
 
+bool ManagerAds::OtherFullScreenUp(platform::AdFormat format) const {
+    Services& s = Services::Get();
+    const bool appOpenUp = s.localAppOpen().FullScreen().has_value();
+    const bool mediationUp = s.localMediation().FullScreen().has_value();
+    const bool formUp = s.localConsent().FormShowing();
+    const bool other = formUp || (format == platform::AdFormat::AppOpen ? mediationUp : appOpenUp);
+    if (other)
+        Log::Info("ManagerAds: {} ad not shown: {} is on screen", platform::AdFormatName(format),
+                  formUp ? "the consent form" : "another full-screen ad");
+    return other;
+}
+
 void ManagerAds::ShowInterstitial(std::function<void()> callback) {
     // A player who paid to remove ads sees no interstitial (nor a banner).
     if (UserProgress::IsRemovedAds()) {
         Log::Info("ManagerAds: ads removed, no interstitial");
         return;
     }
+    // One full-screen ad at a time: one over another would wait behind it.
+    if (OtherFullScreenUp(platform::AdFormat::Interstitial)) return;
     platform::MediationSdk& m = Mediation();
     if (!m.IsInterstitialReady()) {
         m.LoadInterstitial();
@@ -215,6 +232,7 @@ void ManagerAds::ShowInterstitial(std::function<void()> callback) {
 }
 
 void ManagerAds::ShowRewarded(std::function<void(bool)> callback) {
+    if (OtherFullScreenUp(platform::AdFormat::Rewarded)) return;
     platform::MediationSdk& m = Mediation();
     if (!m.IsRewardedVideoAvailable()) {
         m.LoadRewardedVideo();
@@ -249,6 +267,7 @@ void ManagerAds::RewardedRewarded() {
 }
 
 void ManagerAds::RewardedClosed() {
+    fullScreenClosedAt_ = platform::Time::unscaledTime();
     if (!receivedRewardComplete) CompleteReward(false);
     Mediation().LoadRewardedVideo();
 }
@@ -260,6 +279,7 @@ void ManagerAds::RewardedLoadFailed() {
 }
 
 void ManagerAds::InterstitialClosed() {
+    fullScreenClosedAt_ = platform::Time::unscaledTime();
     platform::Time::SetTimeScale(1.f);
     if (OnInterstitialClosed) {
         auto callback = std::move(OnInterstitialClosed);
@@ -321,6 +341,7 @@ void ManagerAds::RegisterAppOpenHandlers(platform::AppOpenAd& ad) {
     hooks_.Add(ad.fullScreenContentClosed.Connect([this] {
         Log::Info("App open ad full screen content closed.");
         appOpenShowing_ = false;
+        fullScreenClosedAt_ = platform::Time::unscaledTime();
         ShowBanner();
         LoadAppOpenAd();
         if (closeOpenAds) closeOpenAds();
@@ -341,6 +362,7 @@ void ManagerAds::ShowAppOpenAd() {
         Log::Info("App open ad is already showing.");
         return;
     }
+    if (OtherFullScreenUp(platform::AdFormat::AppOpen)) return;
     if (IsAdAvailable()) {
         Log::Info("Showing app open ad.");
         appOpenShowing_ = true;
@@ -353,7 +375,13 @@ void ManagerAds::ShowAppOpenAd() {
 }
 
 void ManagerAds::OnAppStateChanged(platform::AppState state) {
-    if (state == platform::AppState::Foreground) ShowAppOpenAd();
+    if (state != platform::AppState::Foreground) return;
+    if (platform::Time::unscaledTime() - fullScreenClosedAt_ < kBackFromAdSeconds) {
+        // One ad straight after another, and no player came back.
+        Log::Info("App open ad not shown: the game is back from a full-screen ad.");
+        return;
+    }
+    ShowAppOpenAd();
 }
 
 // ---- consent -----------------------------------------------------------------
@@ -400,7 +428,6 @@ void ManagerAds::OnConsentInfoUpdated(const std::optional<platform::FormError>& 
         Log::Error("{}", consentError->message);
         return;
     }
-    platform::Time::SetTimeScale(0.f);
     platform::Ref<ManagerAds> self(this);
     Services::Get().consent().LoadAndShowConsentFormIfRequired([self](const std::optional<platform::FormError>& formError) {
         if (!self) {
@@ -424,6 +451,9 @@ void ManagerAds::OnConsentInfoUpdated(const std::optional<platform::FormError>& 
         self->LoadAds();
         platform::Time::SetTimeScale(1.f);
     });
+    // Paused while the form is on screen, not while it is fetched: a game
+    // stopped with nothing to show why looks hung.
+    if (Services::Get().localConsent().FormShowing()) platform::Time::SetTimeScale(0.f);
 }
 
 // ---- revenue -----------------------------------------------------------------

@@ -98,6 +98,9 @@ private:
     void InterstitialLoadFailed();
     void BannerLoadFailed();
     void CompleteReward(bool earned);
+    // True (and a log line) when something else full-screen is up: the
+    // consent form, or an ad of the other network than `format`'s.
+    bool OtherFullScreenUp(platform::AdFormat format) const;
 
     void OnAppStateChanged(platform::AppState state);
     void RegisterAppOpenHandlers(platform::AppOpenAd& ad);
@@ -109,6 +112,8 @@ private:
     platform::Connections hooks_;
     // An app-open ad on screen is left alone until it closes.
     bool appOpenShowing_ = false;
+    // When the last full-screen ad closed (unscaled seconds).
+    double fullScreenClosedAt_ = -1e9;
 };
 
 }  // namespace game

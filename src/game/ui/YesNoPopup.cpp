@@ -97,6 +97,12 @@ void YesNoPopup::ShowDialogWithShop(const std::string& header, const std::string
     SetCaptions("YES", "NO");
     if (textLabel) textLabel->SetText(text);
     Open(std::move(onFinish), false);
+    // No slide and no pause, but the question must be seen and answered: the
+    // panel rests off screen and locked until a slide-in would unlock it, and
+    // a close still sliding out would shut this dialog when it lands.
+    slide_.Kill();
+    if (panel) panel->SetAnchoredPositionY(kShownY);
+    if (canvasGroup) canvasGroup->SetInteractable(true);
 }
 
 void YesNoPopup::Open(Callback onFinish, bool slideIn) {

@@ -49,7 +49,8 @@ public:
     static void Show(const std::string& text, Callback onFinish, bool showCancelButton);
     // With the header, "OK" / "NO", blocker as it was.
     static void Show(const std::string& header, const std::string& text, Callback onFinish, bool showCancelButton);
-    // Header unless it is empty, "YES" / "NO"; no slide, no pause, blocker as it was.
+    // Header unless it is empty, "YES" / "NO"; no slide, no pause, blocker as
+    // it was. The panel is put in place and its buttons unlocked at once.
     static void ShowWithShop(const std::string& header, const std::string& text, Callback onFinish,
                              bool showCancelButton);
 

@@ -81,6 +81,9 @@ public:
     void RemoveAction(btActionInterface* action);
 
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    // Every Rigidbody of the world, simulated or not (traffic looks for what
+    // stands in its lanes).
+    const std::vector<Rigidbody*>& bodies() const { return bodies_; }
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     long stepCount() const { return stepCount_; }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/GL.h"
+#include "platform/render/WindowSystemSize.h"
 
 namespace platform {
 
@@ -162,7 +163,12 @@ bool Window::HandleEvent(const SDL_Event& e) {
 }
 
 void Window::SwapBuffers() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    if (recheckFrames_ > 0) {
+        --recheckFrames_;
+        UpdateSize();
+    }
 }
 
 void Window::MakeCurrent() {
@@ -181,6 +187,9 @@ void Window::SetFullScreen(bool on) {
     }
     fullScreen_ = on;
     UpdateSize();
+    // The window system answers in its own time (or, without a window
+    // manager, never): look again over the next frames.
+    recheckFrames_ = kRecheckFrames;
 }
 
 void Window::SetVSync(bool on) {
@@ -208,6 +217,13 @@ void Window::UpdateSize() {
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     dpiScale_ = w > 0 ? float(drawableW_) / float(w) : 1.f;
+    int realW = 0, realH = 0;
+    if (WindowSystemSize(window_, realW, realH) && (realW != w || realH != h)) {
+        drawableW_ = static_cast<int>(float(realW) * dpiScale_ + 0.5f);
+        drawableH_ = static_cast<int>(float(realH) * dpiScale_ + 0.5f);
+    }
+    if (drawableW_ != Screen::width() || drawableH_ != Screen::height())
+        Log::Info("window drawable {}x{}{}", drawableW_, drawableH_, fullScreen_ ? " (full screen)" : "");
     Screen::Set(drawableW_, drawableH_, dpiScale_);
     Screen::SetFullScreenFlag(fullScreen_);
 }

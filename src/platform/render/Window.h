@@ -78,6 +78,8 @@ private:
     bool closeRequested_ = false;
     bool ownsVideo_ = false;
     int drawableW_ = 0, drawableH_ = 0;
+    static constexpr int kRecheckFrames = 30;
+    int recheckFrames_ = 0;
     float dpiScale_ = 1.f;
 };
 

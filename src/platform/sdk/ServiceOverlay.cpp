@@ -105,7 +105,8 @@ void ServiceOverlay::Build() {
     bannerButton_ = Press(banner_, [] { Services::Get().localMediation().ClickBanner(); });
 
     fullScreen_ = Fill("FullScreenAd", root_);
-    Paint(fullScreen_, {0.04f, 0.05f, 0.08f, 0.97f});
+    // Opaque: a full-screen ad covers the game, the splash's loading bar included.
+    Paint(fullScreen_, {0.04f, 0.05f, 0.08f, 1.f});
     GameObject* card = Rect("Card", fullScreen_, {0.5f, 0.5f}, {0.f, 10.f}, {1240.f, 660.f});
     Paint(card, kHouseAds[0].color);
     card_ = Press(card, [] {
@@ -187,7 +188,9 @@ void ServiceOverlay::Build() {
 
 const std::string& ServiceOverlay::countdownText() const { return countdown_->text(); }
 
-void ServiceOverlay::Update() { Sync(); }
+// Late, so that an ad or a form asked for in any Update of this frame is
+// drawn in this frame, not one frame after the game went on without it.
+void ServiceOverlay::LateUpdate() { Sync(); }
 
 void ServiceOverlay::Sync() {
     Services& s = Services::Get();

@@ -41,7 +41,7 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
-    void Update() override;
+    void LateUpdate() override;
     // Brings the widgets in line with the services at once (tests, screenshots).
     void Sync();
 

@@ -126,6 +126,7 @@ std::vector<Field> Fields(ServiceSettings& s) {
         {"store_currency", &s.storeCurrency, Currency},
         {"network_reachable", &s.networkReachable},
         {"remote_fetch", &s.remoteFetch, Fetch},
+        {"debug_keys", &s.debugKeys},
     };
 }
 

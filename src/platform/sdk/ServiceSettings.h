@@ -40,6 +40,7 @@
 //   network_reachable     the device has a network connection
 //   remote_fetch          how a remote-configuration fetch ends: "success", "throttled", "error",
 //                         "cancelled"
+//   debug_keys            developer keys F6-F9 try the ads by hand (--debug sets it)
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -91,6 +92,7 @@ struct ServiceSettings {
     std::string analyticsDependencies = "available";
     bool socialInitFails = false;
     bool androidPlugin = true;
+    bool debugKeys = false;
 
     std::string storeInitFails;
     std::string storeInitMessage;

@@ -31,6 +31,11 @@ void LaneFollower::Reflect(FieldVisitor& v) {
     v.Field("lookAhead", lookAhead);
     v.Field("laneHalfWidth", laneHalfWidth);
     v.Field("hitPause", hitPause);
+    v.Field("width", width);
+    v.Field("blockedPatience", blockedPatience);
+    v.Field("stuckPatience", stuckPatience);
+    v.Field("hideDistance", hideDistance);
+    v.Field("backOffDistance", backOffDistance);
     v.Field("startContainer", startContainer);
     v.Field("startLane", startLane);
 }
@@ -134,6 +139,8 @@ bool LaneFollower::PlaceOn(LaneContainer& container, int lane, float along, floa
     released_ = false;
     Leave();
     speed_ = std::max(0.f, startSpeed);
+    stillFor_ = 0.f;
+    blockedByBody_ = false;
     if (isActiveAndEnabled() && network_) {
         Join(&container, lane);
         s_ = glm::clamp(along, 0.f, container.Length(lane));
@@ -170,6 +177,8 @@ void LaneFollower::Join(LaneContainer* c, int lane) {
     container_ = c;
     lane_ = lane;
     hint_ = lookHint_ = 0;
+    gaveWay_ = false;
+    backedOff_ = 0.f;
     c->runtime(lane).cars.push_back(this);
 }
 
@@ -259,6 +268,68 @@ Vec3 LaneFollower::PathPoint(float u, int& hint) const {
     return next_.container->PointAt(next_.lane, conn_.entry + w - conn_.length);
 }
 
+// The nearest body standing in the car's path within lookAhead, as a gap
+// from the car's front to the body's near side. `passage` gets the same for
+// the path through the intersection ahead (kInfinity when it is clear).
+float LaneFollower::BodyGap(float& passage) {
+    float gap = kInfinity;
+    passage = kInfinity;
+    const Vec3 flat(forward_.x, 0.f, forward_.z);
+    if (glm::dot(flat, flat) < 1e-6f) return gap;
+    const Vec3 fwd = glm::normalize(flat);
+    const float reach = 0.5f * length + lookAhead;
+    const float clearance = 0.5f * width + 0.25f;
+    for (const TrafficObstacle& o : network_->Obstacles()) {
+        if (o.body == body_) continue;
+        const Vec3 d = o.centre - position_;
+        if (std::abs(d.y) > o.extents.y + 2.5f) continue;  // on a bridge or under one
+        const float radius = std::max(o.extents.x, o.extents.z) * 1.4143f;
+        const float ahead = d.x * fwd.x + d.z * fwd.z;
+        if (ahead + radius <= 0.5f * length || glm::length(Vec2(d.x, d.z)) - radius > reach) continue;
+        // Walk the path the car will really take (bends, the turn ahead)
+        // and find where its centre line first comes within half a car of
+        // the body's box. The samples sit at whole metres of the path, not
+        // of the car, and the first hit is narrowed down between two of
+        // them, so the gap shrinks smoothly as the car rolls up.
+        auto touches = [&](float u) {
+            int hint = hint_;
+            const Vec3 p = PathPoint(u, hint);
+            const float dx = std::max(std::abs(p.x - o.centre.x) - o.extents.x, 0.f);
+            const float dz = std::max(std::abs(p.z - o.centre.z) - o.extents.z, 0.f);
+            return dx * dx + dz * dz < clearance * clearance;
+        };
+        const float front = s_ + 0.5f * length;
+        const float end = s_ + std::min(reach, glm::length(Vec2(d.x, d.z)) + radius + 2.f);
+        if (touches(front)) {
+            gap = std::min(gap, 0.f);
+            continue;
+        }
+        for (float u = std::ceil(front); u <= end; u += 1.f) {
+            if (!touches(u)) continue;
+            float lo = std::max(front, u - 1.f), hi = u;
+            for (int k = 0; k < 5; ++k) {
+                const float mid = 0.5f * (lo + hi);
+                (touches(mid) ? hi : lo) = mid;
+            }
+            gap = std::min(gap, hi - front);
+            break;
+        }
+    }
+    if (next_ && gap < kInfinity) {
+        // Where the car would stand once through the intersection.
+        const float beyond = exit_ - s_ + conn_.length + length + minGap;
+        if (gap < beyond) passage = gap;
+    }
+    return gap;
+}
+
+float LaneFollower::RoomBehind() const {
+    float room = s_;  // it does not back off the start of its lane
+    for (const LaneFollower* o : container_->runtime(lane_).cars)
+        if (o != this && o->s_ <= s_) room = std::min(room, s_ - o->s_ - 0.5f * (length + o->length) - minGap);
+    return room;
+}
+
 float LaneFollower::GapAhead(float& limit) {
     float gap = kInfinity;
     const auto& r = container_->runtime(lane_);
@@ -266,6 +337,9 @@ float LaneFollower::GapAhead(float& limit) {
         if (o == this || o->s_ < s_ || (o->s_ == s_ && o < this)) continue;
         gap = std::min(gap, o->s_ - s_ - 0.5f * (length + o->length));
     }
+    float passage = kInfinity;
+    float bodyGap = BodyGap(passage);
+    passageBlocked_ = false;
 
     const float toExit = exit_ - s_;
     if (next_ && toExit < lookAhead) {
@@ -279,7 +353,10 @@ float LaneFollower::GapAhead(float& limit) {
         if (endJunction_ >= 0 && !granted_) {
             const float requestAt = std::max(2.f * length, speed_ * speed_ / (2.f * braking) + length + minGap + 2.f);
             if (toStop <= requestAt) {
-                if (exitRoom >= length + minGap) {
+                // A body in the way through the intersection: wait before it
+                // rather than take the intersection and stand in it.
+                passageBlocked_ = passage < kInfinity;
+                if (exitRoom >= length + minGap && !passageBlocked_) {
                     granted_ = network_->RequestJunction(endJunction_, this, conn_.movement);
                     waiting_ = !granted_;
                 } else if (waiting_) {
@@ -310,10 +387,66 @@ float LaneFollower::GapAhead(float& limit) {
         if (ahead > 0.f && ahead < lookAhead) {
             const float side = glm::length(d - forward_ * ahead);
             if (side < laneHalfWidth + 0.5f * network_->playerRadius)
-                gap = std::min(gap, ahead - 0.5f * length - network_->playerRadius);
+                bodyGap = std::min(bodyGap, ahead - 0.5f * length - network_->playerRadius);
         }
     }
-    return gap;
+    blockedByBody_ = bodyGap <= gap + 0.05f && bodyGap - minGap - backedOff_ < 1.f;
+    return std::min(gap, bodyGap);
+}
+
+void LaneFollower::WhenStuck(float dt) {
+    if (speed_ > 0.5f) {
+        stillFor_ = 0.f;
+        nextReroute_ = 0.f;
+        return;
+    }
+    stillFor_ += dt;
+    const Transform* player = network_->Player();
+    // Without a player there is no spawner round it to put the car back.
+    const bool unseen = hideDistance > 0.f && (player && glm::length(Vec2(player->position().x - position_.x,
+                                                                          player->position().z - position_.z)) >
+                                                              hideDistance);
+    if ((waiting_ || passageBlocked_) && next_ && stillFor_ >= blockedPatience) {
+        // Queued for a way through that will not come free, or one with a
+        // body standing on it: try another.
+        if (nextReroute_ <= 0.f) nextReroute_ = blockedPatience;
+        if (stillFor_ >= nextReroute_) {
+            nextReroute_ += blockedPatience;
+            network_->CancelJunctionRequest(endJunction_, this);
+            waiting_ = false;
+            passageBlocked_ = false;
+            ChooseNext();
+            return;
+        }
+    }
+    // Standing inside an intersection it holds, for whatever reason, keeps
+    // the crossing ways shut as surely as a body would: the same rule (for a
+    // car with a body, which the others can steer by).
+    const bool holding = body_ && (heldJunction_ >= 0 || (granted_ && s_ > container_->runtime(lane_).stopAt));
+    if ((blockedByBody_ || holding || gaveWay_) && stillFor_ >= blockedPatience) {
+        if (!gaveWay_) {
+            // Holding an intersection it cannot cross keeps every other way
+            // through it shut: let go, and be a body the others steer by.
+            gaveWay_ = true;
+            ReleaseJunctions();
+        }
+        if (unseen) {
+            ++givenUp_;
+            LaneLost();  // the spawner puts it back out of sight
+            return;
+        }
+        const float room = std::min(backOffDistance - backedOff_, RoomBehind());
+        if (room > 0.f) {
+            const float step = std::min(room, 1.f * dt);
+            s_ -= step;
+            backedOff_ += step;
+        }
+        return;
+    }
+    if (stillFor_ >= stuckPatience && unseen) {
+        ++givenUp_;
+        LaneLost();
+    }
 }
 
 void LaneFollower::Step(float dt) {
@@ -325,9 +458,12 @@ void LaneFollower::Step(float dt) {
     const float gap = GapAhead(limit);
 
     if (halted_ && Time::time() >= haltUntil_) halted_ = false;
+    WhenStuck(dt);
+    if (!container_) return;
     float target = halted_ ? 0.f : limit;
     // Within a hand's breadth of the gap it stops rather than creep up for ever.
-    const float room = gap - minGap;
+    // A car that has backed off keeps the room it made.
+    const float room = gap - minGap - backedOff_;
     target = room <= 0.2f ? 0.f : std::min(target, std::min(room / headway, std::sqrt(2.f * braking * room)));
     if (speed_ < target)
         speed_ = std::min(target, speed_ + acceleration * dt);

@@ -1,9 +1,17 @@
 #pragma once
 // A traffic car: drives the lanes of the network kinematically at the lane's
-// speed, keeps its distance to the car ahead (and to the player's car), waits
-// its turn at intersections and takes a random linked lane at each lane end.
+// speed, keeps its distance to the car ahead, brakes for any body standing in
+// its path (the player's car, a wreck, a police car), waits its turn at
+// intersections and takes a random linked lane at each lane end.
 // With a kinematic Rigidbody on the object it is solid to the player; when
 // hit it stops for a moment, and game code can hand it to physics.
+//
+// A car that stands blocked by a body for `blockedPatience` seconds gives
+// way: it lets go of the intersection it holds (others then steer clear of
+// it as of any body), backs off a little when the player is near, and leaves
+// the lanes when the player is farther than `hideDistance`, so that its
+// spawner puts it back somewhere out of sight. A car that has stood for
+// `stuckPatience` seconds for any reason leaves the same way when unseen.
 #include <cstdint>
 
 #include "platform/content/ComponentRegistry.h"
@@ -35,6 +43,15 @@ public:
     float laneHalfWidth = 1.7f;
     // After a hit the car stands still this long, then drives on (0: it does not stop).
     float hitPause = 2.f;
+    float width = 1.9f;
+    // Seconds blocked by a body before the car gives way, and seconds
+    // standing for any reason before it is taken off the lanes when unseen.
+    float blockedPatience = 6.f;
+    float stuckPatience = 30.f;
+    // Farther than this from the player a car may vanish (0: never).
+    float hideDistance = 60.f;
+    // How far a blocked car reverses to leave room (metres, 0: it does not).
+    float backOffDistance = 3.f;
     // Where a car placed in a scene starts: the nearest point of this container.
     Ref<LaneContainer> startContainer;
     int startLane = -1;  // -1: the container's nearest lane
@@ -71,6 +88,15 @@ public:
     bool onLane() const { return container_ != nullptr; }
     bool insideJunction() const { return heldJunction_ >= 0; }
     bool waitingAtJunction() const { return waiting_; }
+    // Seconds it has been standing, and whether a body (not a lane car or
+    // an intersection) holds it up.
+    float stillFor() const { return stillFor_; }
+    bool blockedByBody() const { return blockedByBody_; }
+    // It has let go of its intersection for being blocked: other cars treat
+    // it as a body until it drives on.
+    bool gaveWay() const { return gaveWay_; }
+    // Times it left the lanes for being stuck, over its life.
+    int timesGivenUp() const { return givenUp_; }
 
     // One drive step (FixedUpdate calls it with the fixed step).
     void Step(float dt);
@@ -95,6 +121,9 @@ private:
     float ExtendedLength() const { return exit_ + (next_ ? conn_.length : 0.f); }
     Vec3 PathPoint(float u, int& hint) const;
     float GapAhead(float& limit);
+    float BodyGap(float& passage);
+    float RoomBehind() const;
+    void WhenStuck(float dt);
     void ApplyPose(bool teleport);
 
     TrafficNetwork* network_ = nullptr;
@@ -120,6 +149,13 @@ private:
     bool halted_ = false;
     double haltUntil_ = 0.0;  // game time the car drives on after a halt
     bool released_ = false;
+    float stillFor_ = 0.f;
+    bool blockedByBody_ = false;
+    bool gaveWay_ = false;
+    float backedOff_ = 0.f;
+    float nextReroute_ = 0.f;
+    bool passageBlocked_ = false;  // a body stands on its way through the intersection ahead  // stillFor_ at which a queued car picks another way
+    int givenUp_ = 0;
     bool kinematicWhenOff_ = true;
     bool kinematicKnown_ = false;
     Ref<LaneContainer> parked_;  // the lane it left when switched off

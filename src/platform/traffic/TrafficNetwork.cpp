@@ -8,6 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/traffic/LaneFollower.h"
 
 namespace platform {
@@ -68,6 +71,49 @@ int Root(std::vector<int>& parent, int i) {
 }  // namespace
 
 TrafficNetwork* TrafficNetwork::Current() { return &World::Current().Service<TrafficNetwork>(); }
+
+Vec3 TrafficNetwork::JunctionCentre(int junction) {
+    EnsureBuilt();
+    if (junction < 0 || junction >= static_cast<int>(junctions_.size())) return Vec3(0.f);
+    return junctions_[static_cast<size_t>(junction)].centre;
+}
+
+const std::vector<TrafficObstacle>& TrafficNetwork::Obstacles() {
+    PhysicsWorld* physics = PhysicsWorld::TryGet();
+    if (!physics) {
+        obstacles_.clear();
+        return obstacles_;
+    }
+    if (physics->stepCount() == obstacleStep_) return obstacles_;
+    obstacleStep_ = physics->stepCount();
+    obstacles_.clear();
+    auto add = [this](const Rigidbody* rb) {
+        bool any = false;
+        Bounds box;
+        for (const Collider* c : rb->colliders()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (any)
+                box.Encapsulate(c->bounds());
+            else
+                box = c->bounds();
+            any = true;
+        }
+        const float half = std::max(box.extents.x, box.extents.z);
+        if (any && half >= minObstacleHalfSize && half <= maxObstacleHalfSize)
+            obstacles_.push_back({rb, box.center, box.extents});
+    };
+    // Bodies that physics moves (a kinematic one is moved by its owner, who
+    // keeps out of the way: lane cars, lifts, doors), and the lane cars that
+    // have given up their place.
+    for (const Rigidbody* rb : physics->bodies()) {
+        if (!rb->inSimulation() || rb->isKinematic()) continue;
+        const LaneFollower* f = rb->gameObject().GetComponent<LaneFollower>();
+        if (!f || !f->released()) add(rb);
+    }
+    for (const LaneFollower* f : followers_)
+        if (f->body_ && f->container_ && f->gaveWay_ && f->body_->inSimulation()) add(f->body_);
+    return obstacles_;
+}
 
 void TrafficNetwork::Add(LaneContainer* c) {
     if (std::find(containers_.begin(), containers_.end(), c) == containers_.end()) containers_.push_back(c);

@@ -17,6 +17,17 @@
 namespace platform {
 
 class LaneFollower;
+class Rigidbody;
+
+// A body that traffic must not drive into: anything with a Rigidbody that is
+// not a car driving the lanes (those keep their distance through the lanes
+// and the intersections): the player's car, a wreck, a police car on a
+// chase, a car that has given up its place.
+struct TrafficObstacle {
+    const Rigidbody* body = nullptr;
+    Vec3 centre{0.f};
+    Vec3 extents{0.f};  // half the world-space box
+};
 
 struct LaneHit {
     LaneContainer* container = nullptr;
@@ -50,6 +61,13 @@ public:
     Transform* Player() const { return player_.Get(); }
     float playerRadius = 2.2f;
 
+    // The obstacles of this physics step, gathered once per step.
+    const std::vector<TrafficObstacle>& Obstacles();
+    // Bodies smaller than this (half their box across, metres) are driven
+    // through; larger ones than the max are part of the scenery.
+    float minObstacleHalfSize = 0.45f;
+    float maxObstacleHalfSize = 8.f;
+
     int containerCount() const { return static_cast<int>(containers_.size()); }
     int laneCount();
     int junctionCount();
@@ -78,6 +96,8 @@ public:
     void LeaveJunction(int junction, int movement);
     void CancelJunctionRequest(int junction, LaneFollower* car);
     int JunctionOccupants(int junction) const;
+    // Where the lanes through an intersection meet.
+    Vec3 JunctionCentre(int junction);
     bool MovementsConflict(int junction, int a, int b) const;
 
     // Membership (called by the components themselves).
@@ -112,6 +132,8 @@ private:
     std::vector<float> cumulative_;  // lane lengths summed, for uniform sampling
     std::vector<Junction> junctions_;
     std::vector<int> scratch_;
+    std::vector<TrafficObstacle> obstacles_;
+    long obstacleStep_ = -1;
     Ref<Transform> player_;
     bool dirty_ = true;
 };

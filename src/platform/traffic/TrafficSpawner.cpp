@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/traffic/LaneFollower.h"
 #include "platform/traffic/TrafficNetwork.h"
 
@@ -24,6 +25,7 @@ void TrafficSpawner::Reflect(FieldVisitor& v) {
     v.Field("recycleDistance", recycleDistance);
     v.Field("maxSpawnsPerFrame", maxSpawnsPerFrame);
     v.Field("recyclesCheckedPerFrame", recyclesCheckedPerFrame);
+    v.Field("reportSeconds", reportSeconds);
 }
 
 void TrafficSpawner::SetPlayer(Transform* player) {
@@ -129,6 +131,30 @@ void TrafficSpawner::Update() {
     }
 
     for (int s = 0; s < maxSpawnsPerFrame && static_cast<int>(cars_.size()) < density; ++s) SpawnOne(centre, facing);
+
+    if (reportSeconds > 0.f) {
+        sinceReport_ += Time::deltaTime();
+        if (sinceReport_ >= reportSeconds) {
+            sinceReport_ = 0.f;
+            Report();
+        }
+    }
+}
+
+void TrafficSpawner::Report() {
+    ++reports_;
+    int driving = 0, moving = 0, standing = 0, gaveUp = 0;
+    for (Car& c : cars_) {
+        const LaneFollower& f = *c.follower;
+        gaveUp += f.timesGivenUp() - c.givenUp;
+        c.givenUp = f.timesGivenUp();
+        if (c.waiting || !f.following()) continue;
+        ++driving;
+        moving += f.speed() > 0.5f;
+        standing += f.stillFor() >= 30.f;
+    }
+    Log::Info("TrafficSpawner '{}': {:.0f} s: {} of {} cars moving, {} standing 30 s or more, {} left the lanes stuck",
+              gameObject().name(), reports_ * reportSeconds, moving, driving, standing, gaveUp);
 }
 
 TARMAQ_REGISTER_COMPONENT(platform::TrafficSpawner);

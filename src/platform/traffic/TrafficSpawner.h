@@ -32,6 +32,10 @@ public:
     // Spread the cost of filling the city over frames.
     int maxSpawnsPerFrame = 2;
     int recyclesCheckedPerFrame = 8;
+    // Every this many seconds of game time it logs how many of its cars are
+    // moving, how many have stood for half a minute or more, and how many
+    // left the lanes stuck since the last line (0: no lines).
+    float reportSeconds = 60.f;
 
     // Set by whoever spawns the player's car; spawning waits for it.
     void SetPlayer(Transform* player);
@@ -56,7 +60,9 @@ private:
         Ref<GameObject> object;
         LaneFollower* follower = nullptr;
         bool waiting = false;  // made, but not placed on a lane yet
+        int givenUp = 0;       // its timesGivenUp at the last report
     };
+    void Report();
     bool PlaceOnRing(LaneFollower& f, const Vec3& centre, const Vec3& facing);
     void SpawnOne(const Vec3& centre, const Vec3& facing);
 
@@ -65,6 +71,8 @@ private:
     Vec3 lastPlayerPos_{0.f};
     bool havePlayerPos_ = false;
     size_t nextCheck_ = 0;
+    float sinceReport_ = 0.f;
+    int reports_ = 0;
     std::vector<char> badTemplates_;  // templates that failed to make a car
 };
 

@@ -115,6 +115,29 @@ TEST_F(AppOpenAdsTest, ComingBackWhileTheAdIsUpLeavesItAlone) {
     EXPECT_TRUE(house().BannerVisible());
 }
 
+// A full-screen ad on a phone takes the foreground and gives it back when it
+// closes; that return is not the player's, and an app-open ad then would be
+// a second ad straight behind the first.
+TEST_F(AppOpenAdsTest, TheReturnFromAFullScreenAdShowsNoAppOpenAd) {
+    LogCapture log;
+    ManagerAds& ads = Start();
+    Run(0.3);
+    ASSERT_TRUE(ads.IsAdAvailable());
+    ads.ShowInterstitial();
+    ASSERT_TRUE(house().FullScreen());
+    AppLifecycle::SetPaused(true);  // the ad's own screen takes over
+    house().Close();
+    AppLifecycle::SetPaused(false);
+    Run(0.1);
+    EXPECT_FALSE(appOpen().FullScreen());
+    EXPECT_TRUE(log.Has("App open ad not shown: the game is back from a full-screen ad."));
+
+    Run(3);
+    BackgroundAndBack();  // the player, a while later
+    Run(0);
+    EXPECT_TRUE(appOpen().FullScreen());
+}
+
 TEST_F(AppOpenAdsTest, FailedOpensReloadElevenTimesAtMost) {
     settings().appOpenShowFailRate = 1;
     ManagerAds& ads = Start();

@@ -172,6 +172,41 @@ TEST_F(ManagerAdsTest, InterstitialCallbackIsDroppedWhenNothingIsReadyAndReplace
     EXPECT_EQ(latest, 1);
 }
 
+// The two networks know nothing of each other's ads: without the manager
+// minding it, an app-open ad asked for under a rewarded one (the player
+// coming back to the app, the boot's request) waited behind it and showed as
+// soon as it closed.
+TEST_F(ManagerAdsTest, OneFullScreenAdAtATime) {
+    LogCapture log;
+    ManagerAds& ads = StartReady();
+    ASSERT_TRUE(ads.IsAdAvailable());
+    LocalAppOpenAdSdk& appOpen = services().localAppOpen();
+    std::vector<bool> rewarded;
+    ads.ShowRewarded([&](bool earned) { rewarded.push_back(earned); });
+    ASSERT_TRUE(house().FullScreen());
+
+    ads.ShowAppOpenAd();
+    Run(0.1);
+    EXPECT_FALSE(appOpen.FullScreen()) << "shown over the rewarded ad";
+    EXPECT_TRUE(log.Has("ManagerAds: app-open ad not shown: another full-screen ad is on screen"));
+    house().Close();
+    Run(0.1);
+    EXPECT_EQ(rewarded, std::vector<bool>{false});
+    EXPECT_FALSE(appOpen.FullScreen()) << "it waited behind the rewarded ad";
+
+    ads.ShowAppOpenAd();
+    ASSERT_TRUE(appOpen.FullScreen());
+    int closed = 0;
+    ads.ShowInterstitial([&] { ++closed; });
+    ads.ShowRewarded([&](bool earned) { rewarded.push_back(earned); });
+    EXPECT_FALSE(house().FullScreen()) << "shown over the app-open ad";
+    appOpen.Close();
+    Run(0.5);
+    EXPECT_FALSE(house().FullScreen());
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(rewarded.size(), 1u);
+}
+
 TEST_F(ManagerAdsTest, FailedLoadsAreRetriedElevenTimesOverTheManagersLife) {
     settings().fillRate = 0;
     ManagerAds& ads = Start();

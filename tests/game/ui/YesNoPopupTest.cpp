@@ -204,7 +204,6 @@ TEST_F(PopupTest, AQuestionAskedWhileTheLastOneSlidesOutStaysOpen) {
 }
 
 TEST_F(PopupTest, TheShopQuestionSaysYesAndNoAndNeitherSlidesNorPauses) {
-    const float y = PanelY();
     popup->blocker->SetActive(false);
     YesNoPopup::ShowWithShop("", "Buy it?", Record("shop"), true);
     EXPECT_TRUE(popup->isOpen());
@@ -214,18 +213,37 @@ TEST_F(PopupTest, TheShopQuestionSaysYesAndNoAndNeitherSlidesNorPauses) {
     EXPECT_EQ(popup->textLabel->text(), "Buy it?");
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_FALSE(popup->blocker->activeSelf());
-    Seconds(0.3f);
-    EXPECT_FLOAT_EQ(PanelY(), y);
+    EXPECT_FLOAT_EQ(PanelY(), YesNoPopup::kShownY) << "in place at once, no slide";
 
     YesNoPopup::ShowWithShop("SHOP", "Buy it?", Record("shop"), false);
     EXPECT_TRUE(popup->headerObject->activeSelf());
     EXPECT_EQ(popup->headerLabel->text(), "SHOP");
     EXPECT_TRUE(Shown(popup->okButtonWithoutCancel));
-    popup->Ok();  // its buttons are not unlocked by a slide: answered from code
+    Press(popup->okButtonWithoutCancel);
     Seconds(0.2f);
     EXPECT_EQ(answers, std::vector<std::string>{"shop yes at scale 10"});
     EXPECT_FALSE(popup->isOpen());
     EXPECT_FLOAT_EQ(PanelY(), YesNoPopup::kHiddenY);
+}
+
+// The panel rests off screen and locked after every close; a shop question
+// asked while a close still slides must come up where it can be pressed and
+// stay up when that slide lands.
+TEST_F(PopupTest, TheShopQuestionIsOnScreenAndAnswerableEvenWhileACloseSlides) {
+    YesNoPopup::Show("first", Record("first"), true);
+    Seconds(0.3f);
+    Press(popup->okButton);
+    Seconds(kFrame * 2.f);
+    ASSERT_GT(PanelY(), YesNoPopup::kShownY) << "the close is under way";
+
+    YesNoPopup::ShowWithShop("SHOP", "Buy it?", Record("shop"), true);
+    Seconds(0.5f);
+    EXPECT_TRUE(popup->isOpen());
+    EXPECT_FLOAT_EQ(PanelY(), YesNoPopup::kShownY);
+    EXPECT_TRUE(Interactable());
+    EXPECT_EQ(Time::timeScale(), 1.f) << "it does not pause";
+    Press(popup->cancelButton);
+    EXPECT_EQ(answers, (std::vector<std::string>{"first yes at scale 10", "shop no at scale 10"}));
 }
 
 TEST(PopupWithoutInstance, ShowDoesNothingAndNeverCallsBack) {

@@ -5,6 +5,8 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/ServiceOverlay.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "SdkFixture.h"
 
@@ -89,4 +91,38 @@ TEST_F(ServiceOverlayTest, BannerStripAndConsentForm) {
     EXPECT_TRUE(answered);
     EXPECT_FALSE(overlay_->consentForm()->activeSelf());
     EXPECT_EQ(services().nativePreferences().GetString("IABTCF_AddtlConsent"), LocalConsentSdk::kAcceptedProviders);
+}
+
+// The window's drawable size changes under the UI (a resize, full screen on
+// and off, another display): the scaled canvas follows each new size at the
+// next frame, so the consent form's buttons stay on screen and in proportion.
+TEST_F(ServiceOverlayTest, TheConsentFormFitsTheScreenAfterEverySizeChange) {
+    services().localConsent().Update({}, nullptr);
+    Frames(0.5);
+    services().localConsent().LoadAndShowConsentFormIfRequired(nullptr);
+    Frames(0.1);
+    ASSERT_TRUE(overlay_->consentForm()->activeSelf());
+    const auto* scaler = overlay_->gameObject().GetComponent<CanvasScaler>();
+    struct Size {
+        int w, h;
+    };
+    // Windowed, full screen, windowed again, a portrait phone, a 4K display.
+    for (const Size s : {Size{640, 480}, Size{1280, 720}, Size{640, 480}, Size{720, 1280}, Size{3840, 2160}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        Screen::Set(s.w, s.h);
+        Frames(1.0 / 60);
+        const UIRect screen{0.f, 0.f, float(s.w), float(s.h)};
+        for (const OverlayButton* b : {overlay_->acceptButton(), overlay_->rejectButton()}) {
+            const UIRect r = b->gameObject().GetComponent<RectTransform>()->screenRect();
+            EXPECT_TRUE(screen.Contains(r.min()) && screen.Contains(r.max()))
+                << b->gameObject().name() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            // 460 x 110 canvas units at the scale for this size.
+            const float scale = scaler->ScaleFor(float(s.w), float(s.h));
+            EXPECT_NEAR(r.width, 460.f * scale, 0.5f);
+            EXPECT_NEAR(r.height, 110.f * scale, 0.5f);
+        }
+        // A press in the middle of the accept button reaches it.
+        const UIRect accept = overlay_->acceptButton()->gameObject().GetComponent<RectTransform>()->screenRect();
+        EXPECT_TRUE(UISystem::IsPointOverUI(accept.center()));
+    }
 }

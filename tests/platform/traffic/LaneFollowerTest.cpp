@@ -96,6 +96,7 @@ TEST_F(TrafficTest, KeepsItsGapBehindWhateverStandsInTheLane) {
         LaneContainer* c = Container("road");
         const int lane = c->AddLane({{0, 0, 0}, {0, 0, -300}}, 14.f);
         LaneFollower* car = CarOn(c, lane, 0.f, 14.f, "follower");
+        car->backOffDistance = 0.f;  // the gap it keeps, not the room it makes later
         const float stopAt = 100.f;
         LaneFollower* leader = nullptr;
         GameObject* playerCar = nullptr;
