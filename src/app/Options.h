@@ -26,6 +26,12 @@ struct Options {
     bool demo = false;       // the renderer demo scene
     int width = 1280, height = 720;
     bool fullscreen = false;
+    // OpenGL ES 3.0 instead of desktop OpenGL 3.3 core: what phones have.
+#ifdef __ANDROID__
+    bool gles = true;
+#else
+    bool gles = false;
+#endif
     std::vector<std::string> services;  // KEY=VALUE overrides for the service stand-ins
 };
 
