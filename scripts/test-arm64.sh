@@ -55,4 +55,11 @@ fi
 
 cmake --preset arm64 -DTARMAQ_BUILD_TESTS=ON -DTARMAQ_BUILD_BENCH=OFF
 cmake --build --preset arm64 -j "$JOBS"
+# Mesa's llvmpipe compiles shaders to ARM code at run time, and under
+# qemu-user that code crashes: LLVM's JIT places a shader's constants further
+# than an ADRP reach from its code in qemu's address space, so the load reads
+# unmapped memory (SIGSEGV inside the generated code, in every GL program,
+# the game's and the tests'). softpipe, Mesa's interpreting rasteriser, draws
+# the same pictures without a JIT, so the GL tests run under emulation too.
+export GALLIUM_DRIVER=softpipe
 ctest --preset arm64 -j "$JOBS"

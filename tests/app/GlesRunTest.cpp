@@ -25,14 +25,14 @@
 
 namespace {
 
-struct Run {
+struct RunOutput {
     int exitCode = -1;
     std::string output;
     bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
 };
 
-Run RunGame(const std::string& args) {
-    Run r;
+RunOutput RunGame(const std::string& args) {
+    RunOutput r;
     const std::string cmd = "TARMAQ_LOG=1 SDL_VIDEODRIVER=offscreen " + std::string(TARMAQ_EXE) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -48,8 +48,8 @@ Run RunGame(const std::string& args) {
 TEST(GlesRun, TheCityRendersOnAnEsContext) {
     const std::filesystem::path dir = platform::Paths::DataDir();
     const std::string shot = (dir / "city-gles.png").string();
-    const Run r = RunGame("--data-dir '" + (dir / "gles").string() + "' --gles --seed 3 --scene GameScene --frames 20 " +
-                          "--width 320 --height 180 --screenshot '" + shot + "'");
+    const RunOutput r = RunGame("--data-dir '" + (dir / "gles").string() + "' --gles --seed 3 --scene GameScene --frames 20 " +
+                          "--width 320 --height 240 --screenshot '" + shot + "'");
     if (r.Has("No window (")) GTEST_SKIP() << "this machine gives no OpenGL ES 3.0 context:\n" << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(r.Has("OpenGL ES 3.")) << "not an ES context:\n" << r.output;
@@ -59,7 +59,7 @@ TEST(GlesRun, TheCityRendersOnAnEsContext) {
     stbi_uc* px = stbi_load(shot.c_str(), &w, &h, &channels, 4);
     ASSERT_NE(px, nullptr) << shot;
     EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 180);
+    EXPECT_EQ(h, 240);
     // Sky above, road, buildings and cars below: a rendered city has many
     // colours, a frame that drew nothing (or only the clear) has one or two.
     std::set<uint32_t> colours;
