@@ -140,28 +140,51 @@ JavaValue FromJava(JavaVM* vm, JNIEnv* env, jobject o) {
     return std::make_shared<JniObject>(vm, env, o);
 }
 
+// Whether a parameter of type `param` (a java.lang.Class) takes `arg`, the
+// argument already made a Java value: an int goes to int or anything an
+// Integer is, a string to anything a String is, an object to a type it is
+// an instance of, null to any non-primitive.
+bool Takes(JNIEnv* env, jobject param, const JavaValue& arg, jobject javaArg) {
+    jclass classClass = env->FindClass("java/lang/Class");
+    const bool primitive = env->CallBooleanMethod(param, env->GetMethodID(classClass, "isPrimitive", "()Z"));
+    if (std::holds_alternative<int>(arg)) {
+        jclass integer = env->FindClass("java/lang/Integer");
+        auto intType = env->GetStaticObjectField(integer, env->GetStaticFieldID(integer, "TYPE", "Ljava/lang/Class;"));
+        if (env->IsSameObject(param, intType)) return true;
+    }
+    if (!javaArg) return !primitive;
+    return env->CallBooleanMethod(param, env->GetMethodID(classClass, "isInstance", "(Ljava/lang/Object;)Z"), javaArg);
+}
+
 // target.method(args...) through java.lang.reflect: the public method of
-// `cls` with that name and argument count; `target` is null for a static.
+// `cls` with that name whose parameters take the arguments; `target` is
+// null for a static.
 JavaValue Invoke(JavaVM* vm, JNIEnv* env, jclass cls, jobject target, std::string_view owner, std::string_view method,
                  std::span<const JavaValue> args) {
     LocalFrame frame(env);
     jclass classClass = env->FindClass("java/lang/Class");
     jclass methodClass = env->FindClass("java/lang/reflect/Method");
+    jobjectArray javaArgs = env->NewObjectArray(jsize(args.size()), env->FindClass("java/lang/Object"), nullptr);
+    for (size_t i = 0; i < args.size(); ++i) env->SetObjectArrayElement(javaArgs, jsize(i), ToJava(env, args[i]));
     auto methods = static_cast<jobjectArray>(
         env->CallObjectMethod(cls, env->GetMethodID(classClass, "getMethods", "()[Ljava/lang/reflect/Method;")));
     ThrowPending(env);
     jmethodID getName = env->GetMethodID(methodClass, "getName", "()Ljava/lang/String;");
-    jmethodID getParameterCount = env->GetMethodID(methodClass, "getParameterCount", "()I");
+    jmethodID getParameterTypes = env->GetMethodID(methodClass, "getParameterTypes", "()[Ljava/lang/Class;");
     jobject found = nullptr;
     for (jsize i = 0, n = env->GetArrayLength(methods); i < n && !found; ++i) {
+        // Each candidate's references go with it (a phone's table is small).
+        env->PushLocalFrame(16);
         jobject m = env->GetObjectArrayElement(methods, i);
-        if (Utf(env, static_cast<jstring>(env->CallObjectMethod(m, getName))) == method &&
-            env->CallIntMethod(m, getParameterCount) == jint(args.size()))
-            found = m;
+        bool fits = Utf(env, static_cast<jstring>(env->CallObjectMethod(m, getName))) == method;
+        auto params = fits ? static_cast<jobjectArray>(env->CallObjectMethod(m, getParameterTypes)) : nullptr;
+        fits = fits && env->GetArrayLength(params) == jsize(args.size());
+        for (size_t a = 0; fits && a < args.size(); ++a)
+            fits = Takes(env, env->GetObjectArrayElement(params, jsize(a)), args[a],
+                         env->GetObjectArrayElement(javaArgs, jsize(a)));
+        found = env->PopLocalFrame(fits ? m : nullptr);
     }
     if (!found) ThrowNoSuchMember("method", owner, method);
-    jobjectArray javaArgs = env->NewObjectArray(jsize(args.size()), env->FindClass("java/lang/Object"), nullptr);
-    for (size_t i = 0; i < args.size(); ++i) env->SetObjectArrayElement(javaArgs, jsize(i), ToJava(env, args[i]));
     jobject result = env->CallObjectMethod(
         found, env->GetMethodID(methodClass, "invoke", "(Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/Object;"),
         target, javaArgs);
