@@ -5,7 +5,7 @@ if(ANDROID)
   # On Android SDL is built from its source tree (android/app/build.gradle
   # passes sdl.dir), GL is OpenGL ES from the NDK, and the other libraries
   # come from a prefix built for the NDK (docs/android.md).
-  include(${CMAKE_CURRENT_LIST_DIR}/AndroidSdl.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/Android.cmake)
 else()
   find_package(SDL2 REQUIRED)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL)

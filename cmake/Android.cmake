@@ -1,7 +1,16 @@
-# SDL2 for the Android build, from the source tree in TARMAQ_SDL_SOURCE_DIR
-# (SDL stays a dependency; it is not copied into this project). The game's
-# sources include <SDL2/SDL.h>, as Debian installs it, so the tree's include/
-# folder is linked in as SDL2/.
+# The Android build's own dependencies. The libraries built for the NDK sit
+# in one prefix (CMAKE_FIND_ROOT_PATH, from android/app/build.gradle's
+# tarmaq.deps.dir); pkg-config reads only its .pc files.
+if(CMAKE_FIND_ROOT_PATH)
+  list(GET CMAKE_FIND_ROOT_PATH 0 tarmaq_android_prefix)
+  set(ENV{PKG_CONFIG_LIBDIR} "${tarmaq_android_prefix}/lib/pkgconfig:${tarmaq_android_prefix}/share/pkgconfig")
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+endif()
+
+# SDL2 from the source tree in TARMAQ_SDL_SOURCE_DIR (SDL stays a
+# dependency; it is not copied into this project). The game's sources
+# include <SDL2/SDL.h>, as Debian installs it, so the tree's include/ folder
+# is linked in as SDL2/.
 set(TARMAQ_SDL_SOURCE_DIR "" CACHE PATH "SDL2's source tree (Android)")
 if(NOT EXISTS "${TARMAQ_SDL_SOURCE_DIR}/include/SDL.h")
   message(FATAL_ERROR "TARMAQ_SDL_SOURCE_DIR ('${TARMAQ_SDL_SOURCE_DIR}') is not SDL2's source tree")
