@@ -1,8 +1,15 @@
 # Every dependency is a Debian package (scripts/install-deps.sh); nothing is vendored.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(SDL2 REQUIRED)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+if(ANDROID)
+  # On Android SDL is built from its source tree (android/app/build.gradle
+  # passes sdl.dir), GL is OpenGL ES from the NDK, and the other libraries
+  # come from a prefix built for the NDK (docs/android.md).
+  include(${CMAKE_CURRENT_LIST_DIR}/Android.cmake)
+else()
+  find_package(SDL2 REQUIRED)
+  find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+endif()
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(spdlog REQUIRED)

@@ -10,6 +10,7 @@ packages=(
   libcli11-dev libglm-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  openjdk-17-jdk-headless
 )
 
 missing=()

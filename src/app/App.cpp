@@ -139,6 +139,7 @@ int App::Run() {
         wo.width = o.width;
         wo.height = o.height;
         wo.fullScreen = o.fullscreen;
+        wo.gles = o.gles;
         wo.offscreen = wantPictures && (o.headless || !HasDisplay());
         std::string why;
         if (!window.Open(wo, &why)) {

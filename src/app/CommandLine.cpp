@@ -121,6 +121,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(240, 4320));
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen (F11 toggles)");
     cli.add_flag("--debug", o.debug, "Developer keys: F6-F9 try the ads by hand");
+    cli.add_flag("--gles", o.gles, "Render on an OpenGL ES 3.0 context, as on a phone (the default on Android)");
     cli.add_option("--service", o.services, "KEY=VALUE setting for the local ad, consent and store stand-ins");
     cli.add_option("--record", o.record, "Write the run's input to this file, for --replay")->check(kNotEmpty);
     CLI::Option* replay =

@@ -29,6 +29,12 @@ struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool debug = false;      // developer keys (the ads by hand)
+    // OpenGL ES 3.0 instead of desktop OpenGL 3.3 core: what phones have.
+#ifdef __ANDROID__
+    bool gles = true;
+#else
+    bool gles = false;
+#endif
     std::vector<std::string> services;  // KEY=VALUE overrides for the service stand-ins
     std::string record;  // write the run's input to this file
     std::string replay;  // play a recorded run back from this file, headless

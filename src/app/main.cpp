@@ -20,6 +20,11 @@
 #include "platform/save/SaveFile.h"
 #include "platform/vehicle/CarTest.h"
 
+#ifdef __ANDROID__
+// SDL's activity calls the game's main as SDL_main.
+#include <SDL2/SDL_main.h>
+#endif
+
 namespace {
 
 // A test drive on a save of its own: the player's progress would otherwise

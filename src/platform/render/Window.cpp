@@ -105,7 +105,8 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
         window_ = nullptr;
     }
     if (!context_) {
-        SetError(error, "no OpenGL 3.3 core or ES 3.0 context: " + lastError);
+        SetError(error, std::string(options.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core or ES 3.0 context: ") +
+                            lastError);
         Close();
         return false;
     }

@@ -5,6 +5,9 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/sdk/DesktopPlugins.h"
+#ifdef __ANDROID__
+#include "platform/sdk/JniPlugins.h"
+#endif
 
 namespace platform {
 namespace {
@@ -25,6 +28,10 @@ Services::Services(ServiceSettings& settings)
       purchasing_(Context(settings_, timers_, queue_), LocalPurchasingSdk::DefaultFile()),
       remoteConfig_(Context(settings_, timers_, queue_), Paths::DataDir()) {
     InstallDesktopPlugins(plugins_, prefs_, settings_.androidPlugin);
+#ifdef __ANDROID__
+    // On a phone the player class and the preferences plug-in are the app's Java classes.
+    InstallJniPlugins(plugins_, {kEnginePlayerClass, kPreferencesPluginClass});
+#endif
 }
 
 Services::Services() : Services(ServiceSettings::Current()) {}
