@@ -51,7 +51,7 @@ int Refuse(std::ostream& err, const std::string& option, const std::string& why)
     return 1;
 }
 
-// "" or "free" | "police" | "garage" | "mission:ID[:missout|restart|ads]".
+// "" or "free" | "police" | "garage" | "mission:ID[:missout|restart|ads|idle|crash]".
 std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     using Kind = AutopilotMode::Kind;
     AutopilotMode mode;
@@ -68,7 +68,9 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
             return std::nullopt;
         if (colon != std::string::npos) {
             mode.choice = rest.substr(colon + 1);
-            if (mode.choice != "missout" && mode.choice != "restart" && mode.choice != "ads") return std::nullopt;
+            if (mode.choice != "missout" && mode.choice != "restart" && mode.choice != "ads" && mode.choice != "idle" &&
+                mode.choice != "crash")
+                return std::nullopt;
         }
     } else {
         return std::nullopt;
@@ -97,7 +99,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage")
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash], police, garage")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
@@ -126,7 +128,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         const std::optional<AutopilotMode> mode = ParseAutopilot(autopilot);
         if (!mode) {
             Refuse(err, "--autopilot",
-                   "expected free, police, garage or mission:ID[:missout|restart|ads], found '" + autopilot + "'");
+                   "expected free, police, garage or mission:ID[:missout|restart|ads|idle|crash], found '" + autopilot + "'");
             return std::nullopt;
         }
         o.autopilot = *mode;

@@ -39,6 +39,10 @@ public:
     // centre would reach; null when there is none.
     platform::Button* FindButton(std::string_view caption, std::string_view objectName);
 
+    // Presses the button FindButton finds, unless a press went in less than
+    // kPressInterval ago; true when it pressed.
+    bool PressButton(std::string_view caption, std::string_view objectName);
+
 private:
     bool AnswerOverlay(float unscaledDt);
     platform::Button* FindButtonUnder(platform::GameObject& root, std::string_view caption,
