@@ -17,7 +17,7 @@ cars flank the lot, and from level 11 the lot is a side bay, turned across the
 corridor, that the car must turn into.
 
 Level_Trial_NN (1..15): a marked run to a finish volume the car must stop
-wholly inside for 0.5 s. It grows from 160 m to 440 m, with chicanes of cones,
+wholly inside for 0.5 s. It grows from 140 m to 460 m, with chicanes of cones,
 ramps over a raised deck (1 to 2.4 m high) and narrow gates between barriers
 (4.6 m down to 3.2 m wide); from level 6 red fail pads lie beside the gates.
 
@@ -181,13 +181,11 @@ def parking(level):
 
 def trial(level):
     n = level - 1
-    length = 160.0 + 20.0 * n
     gate_w = 4.6 - 0.1 * n
     kids = []
     route = [point(0, -2, 12)]
     cones = []
     z = -14.0
-    modules = []
     ramps = 1 + n // 4
     gates = 1 + n // 3
     chicanes = 1 + n // 5
@@ -199,24 +197,24 @@ def trial(level):
             order.append("gate")
         if i < ramps:
             order.append("ramp")
-    room = length - 40.0
-    step = room / len(order)
     x = 0.0
     pads = 0
     for i, kind in enumerate(order):
-        z0 = z - i * step
+        z0 = z
         if kind == "chicane":
             dx = (3.0 + 0.2 * n) * (1 if i % 2 == 0 else -1)
+            span = 30.0
             # Cones on either side of an S from x to x + dx over the module.
             for k in range(6):
                 t = k / 5.0
-                zz = z0 - t * (step - 8)
+                zz = z0 - t * span
                 xx = x + dx * (0.5 - 0.5 * math.cos(math.pi * t))
                 cones += [(xx - 3.2, zz), (xx + 3.2, zz)]
-                route.append(point(xx, zz, 11.0))
+                route.append(point(xx, zz, 12.0))
             x += dx
+            z = z0 - span - 8.0
         elif kind == "gate":
-            zz = z0 - step / 2
+            zz = z0 - 8.0
             for sgn, nm in ((-1, "L"), (1, "R")):
                 kids.append(solid("Gate_%d%s" % (i, nm), [x + sgn * (gate_w / 2 + 0.25), 0.6, zz], [0.5, 1.2, 8.0],
                                   BARRIER, shadow=True))
@@ -226,8 +224,9 @@ def trial(level):
                                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": [5, 2, 8]},
                                                 {"type": "TriggerWaitGameOver"}],
                                  "children": [visual("Pad", [0, -0.99, 0], [5, 0.02, 8], "#b01010", emissive=True)]})
-            route.append(point(x, zz + 8, 10.0))
-            route.append(point(x, zz - 6, 10.0))
+            route.append(point(x, zz + 8, 12.0))
+            route.append(point(x, zz - 6, 12.0))
+            z = z0 - 22.0
         else:  # a ramp up onto a deck and down again
             h = 1.0 + 0.1 * n
             run_up = 9.0 + 0.4 * n
@@ -241,11 +240,13 @@ def trial(level):
                 cy = h / 2 - (t / 2) * math.cos(math.radians(ang))
                 kids.append(solid("Ramp_%d%s" % (i, nm), [x, cy, zc], [7.0, t, slope + 0.3], DECK, rot=[sgn * ang, 0, 0]))
             kids.append(solid("Deck_%d" % i, [x, h - 0.25, zs - run_up - deck / 2], [7.0, 0.5, deck + 0.4], DECK))
-            route.append(point(x, zs + 3, 9.0))
-            route.append(point(x, zs - run_up - deck / 2, 9.0, h))
-            route.append(point(x, zs - 2 * run_up - deck - 3, 9.0))
+            route.append(point(x, zs + 3, 10.0))
+            route.append(point(x, zs - run_up - deck / 2, 10.0, h))
+            route.append(point(x, zs - 2 * run_up - deck - 3, 10.0))
+            z = zs - 2 * run_up - deck - 8.0
+    length = -(z - 26.0)
     end = -length
-    route.append(point(x, end + 14, 7.0))
+    route.append(point(x, end + 14, 8.0))
     route.append(point(x, end, 0.0))
     kids += [cone(i, cx, cz) for i, (cx, cz) in enumerate(cones)]
     kids.insert(0, ground(x / 2, end / 2, 60, length + 40))
