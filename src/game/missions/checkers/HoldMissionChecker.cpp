@@ -30,9 +30,26 @@ void HoldMissionChecker::OnTriggerEnter(platform::Collider& other) {
 }
 
 void HoldMissionChecker::OnTriggerStay(platform::Collider& other) {
-    if (!FindWorker(other)) return;
+    MissionWorker* found = FindWorker(other);
+    if (!found) return;
     const platform::Collider* area = area_.Get();
-    isCarOnStage = area && Inside(other.bounds(), area->bounds());
+    isCarOnStage = area && Inside(CarBounds(*found, other), area->bounds());
+}
+
+platform::Bounds HoldMissionChecker::CarBounds(const MissionWorker& worker, const platform::Collider& other) {
+    // The whole car, not the one collider that reported: a car whose cabin is
+    // in the lot and whose body sticks out of it is not parked.
+    parts_.clear();
+    worker.gameObject().GetComponentsInChildren<platform::Collider>(parts_);
+    platform::Bounds b = other.bounds();
+    platform::Vec3 mn = b.center - b.extents, mx = b.center + b.extents;
+    for (const platform::Collider* c : parts_) {
+        if (c->isTrigger() || !c->isActiveAndEnabled()) continue;
+        const platform::Bounds cb = c->bounds();
+        mn = glm::min(mn, cb.center - cb.extents);
+        mx = glm::max(mx, cb.center + cb.extents);
+    }
+    return platform::Bounds::FromMinMax(mn, mx);
 }
 
 void HoldMissionChecker::OnTriggerExit(platform::Collider& other) {

@@ -1,11 +1,13 @@
 #pragma once
-// A checker that wins when the car stays wholly inside its area for an
-// unbroken `duration` of game time: leaving the area, or being only partly
-// inside it, restarts the count. The kinds say what "inside" is, which
+// A checker that wins when the car (all of its colliders together) stays
+// wholly inside its area for an unbroken `duration` of game time: leaving
+// the area, or being only partly inside it, restarts the count. The kinds say what "inside" is, which
 // stored level a win raises and which effect it plays; the win then takes
 // the car, stops the clock and opens the win screen 2 s later.
 #include "game/missions/checkers/BaseMissionChecker.h"
 #include "platform/core/Bounds.h"
+#include <vector>
+
 #include "platform/core/Object.h"
 
 namespace game {
@@ -38,6 +40,11 @@ protected:
     virtual void OnEnter() {}
 
     platform::Ref<platform::Collider> area_;
+
+private:
+    // The bounds of every solid collider of the worker's car.
+    platform::Bounds CarBounds(const MissionWorker& worker, const platform::Collider& other);
+    std::vector<platform::Collider*> parts_;
 };
 
 }  // namespace game
