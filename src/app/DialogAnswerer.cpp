@@ -60,7 +60,7 @@ Button* DialogAnswerer::FindButtonUnder(GameObject& root, std::string_view capti
     for (Button* b : buttons_) {
         if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
         bool named = !objectName.empty() && b->gameObject().name() == objectName;
-        if (!named) {
+        if (!named && !caption.empty()) {
             labels_.clear();
             b->gameObject().GetComponentsInChildren<Label>(labels_);
             for (const Label* l : labels_) named = named || SameText(l->text(), caption);
@@ -70,12 +70,12 @@ Button* DialogAnswerer::FindButtonUnder(GameObject& root, std::string_view capti
     return nullptr;
 }
 
-bool DialogAnswerer::PressButton(std::string_view caption, std::string_view objectName) {
+bool DialogAnswerer::PressButton(std::string_view objectName) {
     if (sincePress_ < kPressInterval) return false;
-    Button* b = FindButton(caption, objectName);
+    Button* b = FindButton({}, objectName);
     if (!b) return false;
     const Vec2 at = RectTransform::Of(b->gameObject())->screenRect().center();
-    Log::Info("Autopilot: pressed {} (\"{}\" at ({:.0f}, {:.0f}))", caption, b->gameObject().name(), at.x, at.y);
+    Log::Info("Autopilot: pressed {} at ({:.0f}, {:.0f})", b->gameObject().name(), at.x, at.y);
     Press(at);
     return true;
 }

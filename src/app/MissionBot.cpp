@@ -6,6 +6,7 @@
 #include "game/driving/hud/TarmaqUI.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/MissionPlatform.h"
+#include "game/missions/MissionCollision.h"
 #include "game/missions/MissionTimer.h"
 #include "game/missions/courses/CourseRoute.h"
 #include "game/missions/screens/FailMissionUI.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/DrivingControls.h"
 #include "platform/traffic/TrafficNetwork.h"
+#include "platform/ui/Label.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
 
@@ -123,15 +125,17 @@ void MissionBot::DriveTrack(VehicleController& car, DrivingInput& in, float dt) 
     }
     const float cruise = track_.SpeedAt(driver_.along());
     const float approach = std::sqrt(2.f * 1.6f * std::max(left, 0.f));
-    const float want = std::max(std::min(cruise, approach), left < 1.5f ? 0.8f : 1.5f);
+    // Crashing on purpose: at the course's end barrier, again and again.
+    const bool crash = mode_.choice == "crash";
+    const float want = crash ? 9.f : std::max(std::min(cruise, approach), left < 1.5f ? 0.8f : 1.5f);
     in.steer = driver_.Steer(car, track_);
     TrackDriver::HoldSpeed(car, want, in);
     in.handbrake = false;
     if (std::abs(v) < 0.3f && car.canControl()) {
         stuckFor_ += dt;
-        if (stuckFor_ > 2.5f) {
+        if (stuckFor_ > (crash ? 0.6f : 2.5f)) {
             stuckFor_ = 0.f;
-            reverseFor_ = 1.2f;
+            reverseFor_ = crash ? 2.5f : 1.2f;
         }
     } else {
         stuckFor_ = 0.f;
@@ -294,14 +298,16 @@ void MissionBot::Answer() {
         winTime_ = courseTime_;
         Log::Info("MissionBot: course {} won in {:.1f} s", course_, courseTime_);
     } else if (failed && !reported_) {
-        Log::Info("MissionBot: course {} failed after {:.1f} s", course_, courseTime_);
+        const game::MissionCollision* counter = hud->missionCollision.Get();
+        const platform::Label* count = counter ? counter->numberTxt.Get() : nullptr;
+        Log::Info("MissionBot: course {} failed after {:.1f} s (collisions {})", course_, courseTime_,
+                  count ? count->text() : std::string("-"));
     }
     reported_ = true;
     const bool again = mode_.choice == "restart" && restarts_ == 0;
     const bool ads = won && mode_.choice == "ads";
-    const char* caption = again ? "RESTART" : ads ? "X2 WATCH AD" : "GARAGE";
-    const char* object = again ? "Restart" : ads ? "X2Button" : "Garage";
-    if (!dialogs_.PressButton(caption, object)) return;
+    const char* object = again ? "RestartButton" : ads ? "X2Button" : "GarageButton";
+    if (!dialogs_.PressButton(object)) return;
     if (again) {
         ++restarts_;
         winTime_ = -1.f;

@@ -4,6 +4,7 @@
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Label.h"
 
 namespace game {
 
@@ -15,10 +16,12 @@ void WinMissionUI::Reflect(platform::FieldVisitor& v) {
 }
 
 void WinMissionUI::Show(Mission& mission) {
-    platform::Log::Info("Mission won: {} (reward {}, bonus {}, total {}, X{}, {})", mission.missionName, mission.reward,
-                        mission.bonus, mission.Total(), mission.multiply, mission.AfterTotal());
     MissionResultUI::Show(mission);
     if (X2Button) X2Button->SetActive(true);
+    auto text = [](const platform::Ref<platform::Label>& l) { return l ? l->text() : std::string("-"); };
+    platform::Log::Info("Mission won: {} (reward {}, bonus {}, total {}, {}, {})", text(missionTxt),
+                        text(rewardAmountTxt), text(bounusAmountTxt), text(totalAmountTxt), text(multiplyTxt),
+                        text(totalAfterMultiplyTxt));
 }
 
 void WinMissionUI::OnReceivedReward() {
