@@ -9,6 +9,7 @@
 #include "game/missions/MissionCollision.h"
 #include "game/missions/MissionTimer.h"
 #include "game/missions/courses/CourseRoute.h"
+#include "game/missions/screens/MissionInvitationUI.h"
 #include "game/missions/screens/FailMissionUI.h"
 #include "game/missions/screens/WinMissionUI.h"
 #include "game/missions/zones/CourseMissionActivator.h"
@@ -101,7 +102,7 @@ bool MissionBot::PlanCourse(const VehicleController& car) {
     track_.Add(end + dir * 12.f, 1.f);
     track_.Finish(kCornering, kBraking);
     if (mode_.choice == "crash") stopAt_ = track_.length();
-    Log::Info("MissionBot: driving {} ({:.0f} m)", course_, stopAt_);
+    Log::Info("MissionBot: driving {} ({:.0f} m) from {:.1f} s", course_, stopAt_, Time::time());
     return true;
 }
 
@@ -162,6 +163,14 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
             return;
         }
         case Phase::ToZone: {
+            const float toZone = glm::length(Vec3(zone_.x, 0.f, zone_.z) -
+                                             Vec3(car.transform().position().x, 0.f, car.transform().position().z));
+            if (game::MissionInvitationUI::IsShowing() && toZone > 15.f) {
+                // Another zone on the way offers its mission: no, thanks.
+                if (dialogs_.PressButton("CancelButton")) Log::Info("MissionBot: declined another zone's offer");
+                in = driver_.Drive(car, track_, 3.f);
+                return;
+            }
             if (game::UserProgress::PlayingMode() == game::PlayingMode::MissionMode || Time::timeScale() < 0.99f) {
                 Log::Info("MissionBot: at the zone at {:.1f} s; waiting for the offer to accept itself", Time::time());
                 SetPhase(Phase::Offer);
@@ -296,7 +305,7 @@ void MissionBot::Answer() {
     if (screenUp_ < 1.f) return;
     if (winTime_ < 0.f && won) {
         winTime_ = courseTime_;
-        Log::Info("MissionBot: course {} won in {:.1f} s", course_, courseTime_);
+        Log::Info("MissionBot: course {} won in {:.1f} s (at {:.1f} s)", course_, courseTime_, Time::time());
     } else if (failed && !reported_) {
         const game::MissionCollision* counter = hud->missionCollision.Get();
         const platform::Label* count = counter ? counter->numberTxt.Get() : nullptr;

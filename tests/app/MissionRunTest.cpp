@@ -58,7 +58,7 @@ GameOutput PlayMission(const std::string& mode, const std::string& dataName, int
     return Tarmaq("--headless --seed 7 --seconds " + std::to_string(seconds) + " --autopilot " + mode, dataName);
 }
 
-constexpr const char* kWon = R"(MissionBot: course (\S+) won in ([0-9.]+) s)";
+constexpr const char* kWon = R"(MissionBot: course (\S+) won in ([0-9.]+) s \(at)";
 constexpr const char* kPaid = R"(Mission reward paid: (\d+) \((\w+)\))";
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/driving/rewards/BonusFreeRewardManager.h"
 #include "game/missions/MissionKinds.h"
 #include "game/missions/MissionFixture.h"
 #include "game/missions/screens/FailMissionUI.h"
@@ -161,4 +162,17 @@ TEST_F(MissionTest, TheFailScreenShowsAndPaysHalvesThatNeedNotAddUp) {
         EXPECT_EQ(UserProgress::Money(), c.paid);
         EXPECT_FALSE(Up(&fail));
     }
+}
+
+TEST_F(MissionTest, TheHudsBonusCountdownWaitsWhileAnOfferIsUp) {
+    auto* pool = platform::GameObject::Create("BonusPool")->AddComponent<BonusFreeRewardManager>();
+    pool->AddBonusReward(40);
+    hud->autoStartBonusRewardTime = 30.f;
+    MissionInvitationUI::Show(MakeMission(1, 1, 1), [](bool) {}, true);
+    Seconds(3.f);
+    EXPECT_FLOAT_EQ(hud->autoStartBonusRewardTime, 30.f);
+    Seconds(3.f);  // accepted and slid out
+    ASSERT_FALSE(MissionInvitationUI::IsShowing());
+    Seconds(1.f);
+    EXPECT_LT(hud->autoStartBonusRewardTime, 30.f);
 }
