@@ -281,7 +281,8 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
         case Phase::Result: {
             in.brake = 1.f;
             in.handbrake = true;
-            // The screen slides in; a press before it has settled would land elsewhere.
+            // The screen slides in (a press before it has settled would land
+    // elsewhere), and a player reads it before choosing.
             Answer();
             return;
         }
@@ -300,9 +301,10 @@ void MissionBot::Answer() {
         screenUp_ = 0.f;
         return;
     }
-    // The screen slides in; a press before it has settled would land elsewhere.
+    // The screen slides in (a press before it has settled would land
+    // elsewhere), and a player reads it before choosing.
     screenUp_ += Time::unscaledDeltaTime();
-    if (screenUp_ < 1.f) return;
+    if (screenUp_ < 3.f) return;
     if (winTime_ < 0.f && won) {
         winTime_ = courseTime_;
         Log::Info("MissionBot: course {} won in {:.1f} s (at {:.1f} s)", course_, courseTime_, Time::time());

@@ -10,7 +10,9 @@ struct AutopilotMode {
     enum class Kind { None, FreeRide, Mission, Police, Garage };
     Kind kind = Kind::None;
     int missionId = 0;              // mission:ID
-    std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads
+    // mission:ID:CHOICE, the result screen's button: missout | restart | ads,
+    // or idle | crash (lose on purpose)
+    std::string choice = "missout";
 };
 
 struct Options {

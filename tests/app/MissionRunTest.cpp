@@ -113,6 +113,16 @@ TEST(MissionRun, RestartingFromTheWinScreenPaysAgainWithoutASecondLevelRaise) {
     EXPECT_EQ(Stored("parking_lv", "restart"), 2);
 }
 
+TEST(MissionRun, WatchingTheAdOnTheWinScreenPaysTheMultipliedTotalOnce) {
+    const GameOutput r = PlayMission("mission:2:ads", "ads");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto paid = r.Matches(kPaid);
+    ASSERT_EQ(paid.size(), 1u) << r.output;
+    EXPECT_EQ(paid[0][1], "800");
+    EXPECT_EQ(paid[0][2], "ads");
+    EXPECT_TRUE(r.Has("Scene \"GarageScene\" loaded"));
+}
+
 TEST(MissionRun, WaitingOutTheClockFailsAtSixtySecondsAndPaysHalf) {
     const GameOutput r = PlayMission("mission:2:idle", "idle");
     ASSERT_EQ(r.exitCode, 0) << r.output;
