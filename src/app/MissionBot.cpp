@@ -74,7 +74,7 @@ bool MissionBot::PlanZone(const VehicleController& car) {
     planner_.router().Sync(*net);
     driver_.Reset();
     if (!planner_.PlanTo(car, zone_, track_)) return false;
-    // Through the zone's middle and a little on, so the car is wholly in it.
+    // To the middle of the zone; its offer comes on the way in.
     stopAt_ = track_.length();
     progress_ = -1e9f;
     return true;

@@ -6,9 +6,11 @@
 // the course along the course's own route (CourseRoute) and stops at its
 // end, in the lot or the finish. On the result screen it presses the button
 // CHOICE names: missout (Garage, the default), restart (Restart once, win
-// again, then Garage) or ads (X2 on the win screen). Two more choices play
-// a losing mission for the tests: idle stands still until the clock runs
-// out, crash drives into the course's obstacles; both then press Garage.
+// again, then Garage) or ads (X2 on the win screen), after reading the
+// screen for 3 s. Two more choices lose on purpose, for the tests: idle
+// stands still until the clock runs out, crash knocks into the course's end
+// barrier until the collision limit fails it; both then press Garage. It
+// declines other zones' offers on its way.
 //
 // It steers, accelerates and brakes through the player's controls and
 // presses buttons through queued pointer presses; it logs a line at each
