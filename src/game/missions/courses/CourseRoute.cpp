@@ -10,7 +10,6 @@ TARMAQ_REGISTER_COMPONENT(game::CourseRoute);
 void CourseRoute::Point::Reflect(platform::FieldVisitor& v) {
     v.Field("position", position);
     v.Field("speed", speed);
-    v.Field("reverse", reverse);
 }
 
 void CourseRoute::Reflect(platform::FieldVisitor& v) { v.Field("points", points); }

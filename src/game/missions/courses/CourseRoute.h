@@ -1,9 +1,9 @@
 #pragma once
 // The way through a mission course, as the course's author drove it: points
 // from the start to the lot or the finish, each with the speed it may be
-// passed at (m/s) and whether it is taken in reverse. Nothing in the game
-// steers by it; it is the course's own record of a winning line, read by
-// the mission bot and the course check that drives every course.
+// passed at (m/s). Nothing in the game steers by it; it is the course's own
+// record of a winning line, read by the mission bot (and so by the check
+// that drives every course).
 #include <vector>
 
 #include "platform/content/ComponentRegistry.h"
@@ -18,7 +18,6 @@ public:
     struct Point {
         platform::Vec3 position{0.f};  // in the course's own space
         float speed = 10.f;
-        bool reverse = false;
         void Reflect(platform::FieldVisitor& v);
     };
     std::vector<Point> points;
