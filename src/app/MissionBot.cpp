@@ -207,17 +207,7 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
                 if (reverseFor_ <= 0.f) PlanZone(car);
                 return;
             }
-            if (passFor_ > 0.f) {
-                // Stuck behind the same thing again: round it on the left, whatever the traffic says.
-                passFor_ -= dt;
-                limit = 6.f;
-            }
             in = driver_.Drive(car, track_, limit);
-            if (passFor_ > 0.f) {
-                const Vec3 d = track_.DirectionAt(driver_.along() + 10.f);
-                const Vec3 left(d.z, 0.f, -d.x);
-                in.steer = TrackDriver::SteerToward(car, track_.PointAt(driver_.along() + 10.f) + left * 3.5f);
-            }
             if (driver_.along() > progress_ + 2.f) {
                 progress_ = driver_.along();
                 stuckFor_ = 0.f;
@@ -228,9 +218,6 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
                 stuckFor_ = 0.f;
                 progress_ = -1e9f;
                 reverseFor_ = 2.f;
-                const Vec3 at = car.transform().position();
-                if (glm::length(at - lastStuck_) < 10.f) passFor_ = 6.f;
-                lastStuck_ = at;
                 Log::Info("MissionBot: no way on for 10 s at ({:.0f}, {:.0f}); backing off", car.transform().position().x,
                           car.transform().position().z);
                 return;

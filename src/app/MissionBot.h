@@ -75,8 +75,6 @@ private:
     float screenUp_ = 0.f;
     float waitFor_ = 0.f;
     float progress_ = 0.f;
-    float passFor_ = 0.f;
-    platform::Vec3 lastStuck_{1e9f};
     float creepFor_ = 0.f;
     int restarts_ = 0;
     int replans_ = 0;
