@@ -82,7 +82,9 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
             return std::nullopt;
         if (colon != std::string::npos) {
             mode.choice = rest.substr(colon + 1);
-            if (mode.choice != "missout" && mode.choice != "restart" && mode.choice != "ads") return std::nullopt;
+            if (mode.choice != "missout" && mode.choice != "restart" && mode.choice != "ads" && mode.choice != "idle" &&
+                mode.choice != "crash")
+                return std::nullopt;
         }
     } else {
         return std::nullopt;
@@ -113,8 +115,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage[:PLAN], "
-                       "shop:pack1|pack2|pack3|removeads|free|look, park")
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash], police, "
+                       "garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
@@ -163,8 +165,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
                 Refuse(err, "--autopilot", why + " in '" + autopilot + "'");
             else
                 Refuse(err, "--autopilot",
-                       "expected free, police, garage[:PLAN], mission:ID[:missout|restart|ads], shop:ITEM or park, found '" +
-                           autopilot + "'");
+                       "expected free, police, garage[:PLAN], mission:ID[:missout|restart|ads|idle|crash], "
+                       "shop:ITEM or park, found '" + autopilot + "'");
             return std::nullopt;
         }
         o.autopilot = *mode;

@@ -60,7 +60,7 @@ Button* DialogAnswerer::FindButtonUnder(GameObject& root, std::string_view capti
     for (Button* b : buttons_) {
         if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
         bool named = !objectName.empty() && b->gameObject().name() == objectName;
-        if (!named) {
+        if (!named && !caption.empty()) {
             labels_.clear();
             b->gameObject().GetComponentsInChildren<Label>(labels_);
             for (const Label* l : labels_) named = named || SameText(l->text(), caption);
@@ -72,6 +72,16 @@ Button* DialogAnswerer::FindButtonUnder(GameObject& root, std::string_view capti
 
 void DialogAnswerer::Press(const Button& button) {
     Press(RectTransform::Of(button.gameObject())->screenRect().center());
+}
+
+bool DialogAnswerer::PressButton(std::string_view objectName) {
+    if (sincePress_ < kPressInterval) return false;
+    Button* b = FindButton({}, objectName);
+    if (!b) return false;
+    const Vec2 at = RectTransform::Of(b->gameObject())->screenRect().center();
+    Log::Info("Autopilot: pressed {} at ({:.0f}, {:.0f})", b->gameObject().name(), at.x, at.y);
+    Press(at);
+    return true;
 }
 
 void DialogAnswerer::Press(const Vec2& at) {

@@ -36,11 +36,15 @@ public:
 
     // The active, interactable button captioned `caption` (any case), or
     // named `objectName`, under an active canvas, that a press at its
-    // centre would reach; null when there is none.
+    // centre would reach; null when there is none. An empty caption matches
+    // by name only.
     platform::Button* FindButton(std::string_view caption, std::string_view objectName);
 
     // A press and release at the button's centre, queued as a person's.
     void Press(const platform::Button& button);
+    // Presses the button named `objectName` that FindButton finds, unless a
+    // press went in less than kPressInterval ago; true when it pressed.
+    bool PressButton(std::string_view objectName);
 
 private:
     bool AnswerOverlay(float unscaledDt);

@@ -1,17 +1,84 @@
 #pragma once
-// A driver bot for --autopilot that plays one mission: drives to its zone, accepts, drives the course and picks a result-screen button.
+// A driver bot for --autopilot mission:ID[:CHOICE] that plays one mission as
+// a player would: from boot it drives to the zone of mission ID (along the
+// lanes, then across the plaza by the navigation mesh), lets the invitation
+// accept itself, waits out the loading screen and the start banner, drives
+// the course along the course's own route (CourseRoute) and stops at its
+// end, in the lot or the finish. On the result screen it presses the button
+// CHOICE names: missout (Garage, the default), restart (Restart once, win
+// again, then Garage) or ads (X2 on the win screen), after reading the
+// screen for 3 s. Two more choices lose on purpose, for the tests: idle
+// stands still until the clock runs out, crash knocks into the course's end
+// barrier until the collision limit fails it; both then press Garage. It
+// declines other zones' offers on its way.
+//
+// It steers, accelerates and brakes through the player's controls and
+// presses buttons through queued pointer presses; it logs a line at each
+// step and "MissionBot: course NAME won in S s" when the win screen opens.
+#include <string>
+
+#include "DialogAnswerer.h"
 #include "Options.h"
+#include "RoutePlanner.h"
+#include "Track.h"
+#include "TrackDriver.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/input/DrivingInput.h"
+
+namespace platform {
+class VehicleController;
+}
 
 namespace app {
 
 class MissionBot : public platform::Behaviour {
 public:
+    // Seconds to let a fresh car land before it drives off.
+    static constexpr float kStartDelay = 2.f;
+
     explicit MissionBot(const AutopilotMode& mode) : mode_(mode) {}
     void OnStart() override;
+    void Update() override;
+    void OnDisable() override;
+
+    // Time from the end of the start banner to the win screen, s (< 0: no win yet).
+    float lastWinTime() const { return winTime_; }
 
 private:
+    enum class Phase { Boot, ToZone, Offer, Course, Result, Done };
+
+    void Step(platform::VehicleController& car, platform::DrivingInput& in, float dt);
+    bool PlanZone(const platform::VehicleController& car);
+    bool PlanCourse(const platform::VehicleController& car);
+    void DriveTrack(platform::VehicleController& car, platform::DrivingInput& in, float dt);
+    void Answer();
+    void SetPhase(Phase p);
+
     AutopilotMode mode_;
+    Phase phase_ = Phase::Boot;
+    RoutePlanner planner_;
+    Track track_;
+    TrackDriver driver_;
+    DialogAnswerer dialogs_;
+    platform::Vec3 zone_{0.f};
+    float phaseTime_ = 0.f;
+    float waited_ = 0.f;
+    float stuckFor_ = 0.f;
+    float reverseFor_ = 0.f;
+    // Distance along the track where the car must stand (the track runs on past it).
+    float stopAt_ = 0.f;
+    float courseTime_ = 0.f;
+    float winTime_ = -1.f;
+    float nextReport_ = 0.f;
+    bool reported_ = false;
+    float screenUp_ = 0.f;
+    float waitFor_ = 0.f;
+    float progress_ = 0.f;
+    float creepFor_ = 0.f;
+    int restarts_ = 0;
+    int replans_ = 0;
+    std::string course_;
 };
 
 }  // namespace app

@@ -10,7 +10,8 @@ struct AutopilotMode {
     enum class Kind { None, FreeRide, Mission, Police, Garage, Shop, Park };
     Kind kind = Kind::None;
     int missionId = 0;              // mission:ID
-    std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads;
+    std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads,
+                                    // or idle | crash (lose on purpose);
                                     // shop:ITEM, what to buy: pack1 | pack2 | pack3 | removeads | free | look
     std::string garagePlan;         // garage:PLAN, the garage bot's script (empty: it chooses)
 };

@@ -400,6 +400,34 @@ bool RoutePlanner::Build(const VehicleController& car, Leg& leg, Track& track) {
     return false;
 }
 
+bool RoutePlanner::PlanTo(const VehicleController& car, const Vec3& target, Track& track) {
+    if (FindJoins(car) == 0) return false;
+    const std::optional<LaneSpot> near = router_.Nearest(target, Vec3(0.f), 200.f);
+    if (!near) return false;
+    const LaneSpot end = router_.AwayFromEnds(*near, kJoinMargin);
+    int pick = -1;
+    float least = kNever;
+    for (int j = 0; j < joinCount_; ++j) {
+        router_.Search(joins_[j].spot);
+        const float cost = router_.CostTo(end) + joins_[j].cost;
+        if (cost < least) {
+            least = cost;
+            pick = j;
+        }
+    }
+    if (pick < 0) return false;
+    const LaneSpot join = joins_[pick].spot;
+    WriteJoin(car, joins_[pick], track);
+    if (!AppendLanes(track, join, end, kCruise)) return false;
+    const Vec3 from = LaneRouter::LanePoint(end);
+    NavMesh* mesh = NavMesh::Active();
+    if (mesh && mesh->FindPath(from, target, corners_) && corners_.size() > 2)
+        for (size_t i = 1; i + 1 < corners_.size(); ++i) track.LineTo(corners_[i], 8.f, 4.f);
+    track.LineTo(target, 8.f, 4.f);
+    track.Finish(kCornering, kBraking);
+    return true;
+}
+
 void RoutePlanner::LogLeg(int number, const Leg& leg) const {
     switch (leg.kind) {
         case LegKind::SpeedGate: {

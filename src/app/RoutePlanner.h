@@ -63,6 +63,10 @@ public:
                   Leg& leg, Track& track);
     // The track of `leg` again, from where the car is now.
     bool Build(const platform::VehicleController& car, Leg& leg, Track& track);
+    // The way to `target` off the road (a mission zone in a plaza): along
+    // the lanes to the spot nearest it, then round whatever stands between
+    // by the navigation mesh; false when there is none.
+    bool PlanTo(const platform::VehicleController& car, const platform::Vec3& target, Track& track);
     // Its line in the log.
     void LogLeg(int number, const Leg& leg) const;
 

@@ -3,15 +3,23 @@
 #include "game/flow/LevelLoader.h"
 #include "game/flow/VehicleSpawner.h"
 #include "game/progress/UserProgress.h"
+#include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
 
 namespace game {
 
 TARMAQ_REGISTER_COMPONENT(game::GameSceneControl);
+
+void GameSceneControl::Reflect(platform::FieldVisitor& v) { v.Field("restartBttn", restartBttn); }
+
+void GameSceneControl::OnCreate() {
+    if (restartBttn) restartClick_ = restartBttn->onClick.Connect([this] { RestartScene(); });
+}
 
 std::function<void()>& GameSceneControl::MissionRestart() {
     static std::function<void()> restart;

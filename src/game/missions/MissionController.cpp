@@ -1,6 +1,7 @@
 #include "game/missions/MissionController.h"
 
-#include "game/missions/MissionActivator.h"
+#include "game/flow/GameSceneControl.h"
+#include "game/missions/zones/MissionActivator.h"
 #include "game/missions/MissionWorker.h"
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
@@ -9,7 +10,19 @@ namespace game {
 
 TARMAQ_REGISTER_COMPONENT(game::MissionController);
 
-void MissionController::OnCreate() { staticScript = platform::Ref<MissionController>(this); }
+void MissionController::OnCreate() {
+    staticScript = platform::Ref<MissionController>(this);
+    // The driving scene's restart button, in mission mode: back to the start
+    // of the running mission's course.
+    GameSceneControl::MissionRestart() = [] {
+        MissionController* controller = staticScript.Get();
+        if (MissionActivator* zone = controller ? controller->GetActivator() : nullptr) zone->SetPlayerLocation();
+    };
+}
+
+void MissionController::OnDestroy() {
+    if (staticScript.Get() == this) GameSceneControl::MissionRestart() = nullptr;
+}
 
 void MissionController::Reflect(platform::FieldVisitor& v) {
     v.Field("missionPool", missionPool);

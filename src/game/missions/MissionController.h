@@ -45,6 +45,7 @@ public:
 
     void Reflect(platform::FieldVisitor& v) override;
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     Mission* activeMission_ = nullptr;

@@ -5,7 +5,7 @@
 
 #include "game/driving/HudFixture.h"
 #include "game/flow/LevelLoader.h"
-#include "game/missions/MissionActivator.h"
+#include "game/missions/zones/MissionActivator.h"
 #include "game/missions/MissionCollision.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/MissionTimer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/missions/MissionActivator.h"
+#include "game/missions/zones/MissionActivator.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/MissionKinds.h"
 #include "game/missions/MissionWorker.h"

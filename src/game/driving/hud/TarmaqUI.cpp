@@ -10,12 +10,14 @@
 #include "game/driving/rewards/BonusFreeRewardUI.h"
 #include "game/flow/ExtensionMethods.h"
 #include "game/flow/LevelLoader.h"
-#include "game/missions/FailMissionUI.h"
-#include "game/missions/MissionActivator.h"
+#include "game/driving/VFXManager.h"
+#include "game/missions/screens/FailMissionUI.h"
+#include "game/missions/screens/MissionInvitationUI.h"
+#include "game/missions/zones/MissionActivator.h"
 #include "game/missions/MissionCollision.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/MissionTimer.h"
-#include "game/missions/WinMissionUI.h"
+#include "game/missions/screens/WinMissionUI.h"
 #include "game/progress/GameConstants.h"
 #include "game/progress/UserProgress.h"
 #include "game/services/ManagerAds.h"
@@ -107,6 +109,7 @@ void TarmaqUI::OnCreate() {
 
 void TarmaqUI::OnStart() {
     staticScript = this;
+    MissionHud::Register(this);
     Subscribe();
     OnMoneyChange(UserProgress::Money());
     // The car may have been spawned before the HUD's first frame.
@@ -227,6 +230,17 @@ void TarmaqUI::HightlightTop() {
 
 void TarmaqUI::DimTop() {
     if (topCanvas) topCanvas->SetSortingOrder(0);
+}
+
+void TarmaqUI::FlyCashToMoneyDock(std::function<void()> landed) {
+    VFXManager* fx = VFXManager::Instance();
+    platform::RectTransform* dock = moneyDocker.Get();
+    if (!fx || !dock) {
+        if (landed) landed();
+        return;
+    }
+    const platform::Vec2 to = dock->screenRect().center();
+    fx->ShowBigCashFX(platform::Vec3(to.x, to.y, 0.f), std::move(landed));
 }
 
 // ---- nitro ----------------------------------------------------------------------
@@ -363,13 +377,18 @@ void TarmaqUI::OnSettingBttn() { SettingUI::Show(); }
 
 void TarmaqUI::OnShopBttn() { ShopUI::Show(); }
 
-void TarmaqUI::TestShowMission() { Log::Info("No mission invitation screen to show \"mission....x \""); }
+void TarmaqUI::TestShowMission() {
+    MissionInvitationUI::Show(
+        "mission....x ", [](bool accepted) { Log::Info(accepted ? "Accept mission x" : "Cancel mission x"); }, true);
+}
 
 // ---- the bonus offer ---------------------------------------------------------------------
 
 void TarmaqUI::UpdateBonusOffer() {
     if (UserProgress::PlayingMode() != PlayingMode::OpenWorldMode) return;
     if (!car_ || carHealth_ == 0) return;
+    // The countdown waits while a mission is on offer.
+    if (MissionInvitationUI::IsShowing()) return;
     const BonusFreeRewardManager* pool = BonusFreeRewardManager::Instance();
     if (!pool || pool->GetTotalReward() < 1) return;
     autoStartBonusRewardTime -= platform::Time::deltaTime();

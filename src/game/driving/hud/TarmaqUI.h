@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "game/missions/MissionHud.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -33,7 +34,7 @@ class MissionCollision;
 class MissionTimer;
 class WinMissionUI;
 
-class TarmaqUI : public platform::Behaviour {
+class TarmaqUI : public platform::Behaviour, public MissionHud {
     TARMAQ_COMPONENT(TarmaqUI)
 public:
     // The live HUD, set when it first runs and never cleared.
@@ -87,25 +88,27 @@ public:
     void OnMoneyChange(int currentValue);
 
     // ---- mission frame and buttons ----------------------------------------------
-    void SetQuitMissionButton(bool visible);
+    void SetQuitMissionButton(bool visible) override;
     // The driving buttons and the garage button together.
-    void SetControlBtns(bool visible);
-    void ShowMissionUIFrame(bool active);
-    void ShowMissionTimer();
+    void SetControlBtns(bool visible) override;
+    void ShowMissionUIFrame(bool active) override;
+    void ShowMissionTimer() override;
     void HideMissionTimer();
-    void StartMissionTimer(float duration, std::function<void()> callback);
-    void CancelMissionTimer();
-    void ShowMissionCollision();
+    void StartMissionTimer(float duration, std::function<void()> callback) override;
+    void CancelMissionTimer() override;
+    void ShowMissionCollision() override;
     void HideMissionCollision();
-    void StartMissionCollision(int maxCollision, std::function<void()> callback);
-    void CancelMissionCollision();
+    void StartMissionCollision(int maxCollision, std::function<void()> callback) override;
+    void CancelMissionCollision() override;
     // One collision, counted only in mission mode with the counter on screen.
     void CountCollison();
-    void ShowWinMission(Mission& mission);
-    void ShowFailMission(Mission& mission);
+    void ShowWinMission(Mission& mission) override;
+    void ShowFailMission(Mission& mission) override;
     // The top bar above a result screen, and back.
-    void HightlightTop();
-    void DimTop();
+    void HightlightTop() override;
+    void DimTop() override;
+    // The big dollar-note burst to the money dock, for the result screens.
+    void FlyCashToMoneyDock(std::function<void()> landed) override;
 
     // ---- nitro -------------------------------------------------------------------
     void UpdateNosTimes(int count);
@@ -116,7 +119,7 @@ public:
 
     // Drops the first banner (showing `missionName`) and then the second;
     // `callback` runs once both have left, 3.6 s of game time later.
-    void AnimateStartMissionMessage(const std::string& missionName, std::function<void()> callback);
+    void AnimateStartMissionMessage(const std::string& missionName, std::function<void()> callback) override;
 
     // ---- the questions and the other screens --------------------------------------
     void OnQuitMissionBttn();
