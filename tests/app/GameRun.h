@@ -31,11 +31,18 @@ struct GameOutput {
         }
         return out;
     }
+    size_t Count(const std::string& pattern) const { return Matches(pattern).size(); }
+    // How often `s` stands in the output.
+    int Occurrences(const std::string& s) const {
+        int n = 0;
+        for (size_t at = output.find(s); at != std::string::npos; at = output.find(s, at + 1)) ++n;
+        return n;
+    }
 };
 
-// The game with exactly these arguments.
-inline GameOutput RunGame(const std::string& args) {
-    const std::string cmd = "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " " + args + " 2>&1";
+// The game with exactly these arguments (and these VAR=VALUE words before it).
+inline GameOutput RunGame(const std::string& args, const std::string& environment = "") {
+    const std::string cmd = "TARMAQ_LOG=1 " + environment + " " + std::string(TARMAQ_EXE) + " " + args + " 2>&1";
     GameOutput r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

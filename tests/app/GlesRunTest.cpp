@@ -21,34 +21,19 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "GameRun.h"
 #include "platform/core/Paths.h"
 
 namespace {
 
-struct RunOutput {
-    int exitCode = -1;
-    std::string output;
-    bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
-};
-
-RunOutput RunGame(const std::string& args) {
-    RunOutput r;
-    const std::string cmd = "TARMAQ_LOG=1 SDL_VIDEODRIVER=offscreen " + std::string(TARMAQ_EXE) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+apptest::GameOutput RunGame(const std::string& args) { return apptest::RunGame(args, "SDL_VIDEODRIVER=offscreen"); }
 
 }  // namespace
 
 TEST(GlesRun, TheCityRendersOnAnEsContext) {
     const std::filesystem::path dir = platform::Paths::DataDir();
     const std::string shot = (dir / "city-gles.png").string();
-    const RunOutput r = RunGame("--data-dir '" + (dir / "gles").string() + "' --gles --seed 3 --scene GameScene --frames 20 " +
+    const apptest::GameOutput r = RunGame("--data-dir '" + (dir / "gles").string() + "' --gles --seed 3 --scene GameScene --frames 20 " +
                           "--width 320 --height 240 --screenshot '" + shot + "'");
     if (r.Has("No window (")) GTEST_SKIP() << "this machine gives no OpenGL ES 3.0 context:\n" << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;

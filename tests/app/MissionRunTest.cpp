@@ -12,41 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "GameRun.h"
 #include "platform/core/Paths.h"
 
+using namespace apptest;
+
 namespace {
-
-struct GameOutput {
-    int exitCode = -1;
-    std::string output;
-    // The captured groups of every line that matches `pattern`, in order.
-    std::vector<std::vector<std::string>> Matches(const std::string& pattern) const {
-        std::vector<std::vector<std::string>> out;
-        const std::regex re(pattern);
-        std::istringstream lines(output);
-        for (std::string l; std::getline(lines, l);) {
-            std::smatch m;
-            if (std::regex_search(l, m, re)) out.emplace_back(m.begin(), m.end());
-        }
-        return out;
-    }
-    size_t Count(const std::string& pattern) const { return Matches(pattern).size(); }
-    bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
-};
-
-// The game on the data folder `dataName` (fresh on its first use in this run).
-GameOutput Tarmaq(const std::string& args, const std::string& dataName) {
-    const std::string cmd = "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " --data-dir '" +
-                            (platform::Paths::DataDir() / dataName).string() + "' " + args + " 2>&1";
-    GameOutput r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 // A stored number; `unset` when the save has no such key (never written).
 int Stored(const std::string& key, const std::string& dataName, int unset = -1) {

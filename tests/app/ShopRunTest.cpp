@@ -17,37 +17,18 @@
 #include <thread>
 #include <vector>
 
+#include "GameRun.h"
 #include "platform/core/Paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-    bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
-    int Count(const std::string& s) const {
-        int n = 0;
-        for (size_t at = output.find(s); at != std::string::npos; at = output.find(s, at + 1)) ++n;
-        return n;
-    }
-};
+using GameRun = apptest::GameOutput;
 
 fs::path DataDir(const std::string& name) { return platform::Paths::DataDir() / name; }
 
-GameRun Game(const std::string& dataName, const std::string& args) {
-    const std::string cmd = "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " --data-dir '" + DataDir(dataName).string() +
-                            "' " + args + " 2>&1";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+GameRun Game(const std::string& dataName, const std::string& args) { return apptest::Tarmaq(args, dataName); }
 
 // The saved money; a save that never held any has none.
 int Money(const std::string& dataName) {
@@ -81,7 +62,7 @@ TEST(ShopRun, ThePack1BoughtFromTheHudsShopPays10000ExactlyOnce) {
     EXPECT_TRUE(r.Has("ShopBot: pressing \"Shop\"")) << r.output;
     EXPECT_TRUE(r.Has("ShopBot: shop open, time scale 0, money panel sort order 2, remove-ads offer shown"))
         << r.output;
-    EXPECT_EQ(r.Count("Purchase Complete - Product: packshop1_099"), 1) << r.output;
+    EXPECT_EQ(r.Occurrences("Purchase Complete - Product: packshop1_099"), 1) << r.output;
     EXPECT_TRUE(r.Has("ShopBot: shop closed, time scale 1, money panel sort order 0")) << r.output;
     EXPECT_EQ(Money("pack1"), 10000);
 
@@ -136,7 +117,7 @@ TEST(ShopRun, ACancelledOrFailedPurchaseGrantsNothingAndSaysWhy) {
 TEST(ShopRun, RemovedAdsHideTheOfferAndNoInterstitialShowsAfterwards) {
     const GameRun r = Game("removeads", std::string(kShop) + "removeads");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.Count("Purchase Complete - Product: removeads_099"), 1) << r.output;
+    EXPECT_EQ(r.Occurrences("Purchase Complete - Product: removeads_099"), 1) << r.output;
     const size_t asked = r.output.find("ShopBot: pressing \"OkButton\"");
     ASSERT_NE(asked, std::string::npos) << r.output;
     EXPECT_NE(r.output.find("ManagerAds: ads removed, no interstitial", asked), std::string::npos) << r.output;
@@ -183,7 +164,7 @@ TEST(ShopRun, APurchaseKilledBetweenPaymentAndGrantIsGrantedOnceAtTheNextStart) 
 
     const GameRun next = Game("killed", "--headless --seed 3 --seconds 12");
     ASSERT_EQ(next.exitCode, 0) << next.output;
-    EXPECT_EQ(next.Count("Purchase Complete - Product: packshop1_099"), 1) << next.output;
+    EXPECT_EQ(next.Occurrences("Purchase Complete - Product: packshop1_099"), 1) << next.output;
     EXPECT_EQ(Money("killed"), 10000);
 
     const GameRun after = Game("killed", "--headless --seed 3 --seconds 12");
