@@ -3,6 +3,7 @@
 #include "GarageBot.h"
 #include "MissionBot.h"
 #include "PoliceBot.h"
+#include "SettingsBot.h"
 
 #include <SDL.h>
 
@@ -188,6 +189,7 @@ int App::Run() {
             case AutopilotMode::Kind::Mission: bot->AddComponent<MissionBot>(o.autopilot); break;
             case AutopilotMode::Kind::Police: bot->AddComponent<PoliceBot>(o.autopilot); break;
             case AutopilotMode::Kind::Garage: bot->AddComponent<GarageBot>(o.autopilot); break;
+            case AutopilotMode::Kind::Settings: bot->AddComponent<SettingsBot>(o.autopilot); break;
             case AutopilotMode::Kind::None: break;
         }
     }

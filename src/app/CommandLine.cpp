@@ -51,13 +51,18 @@ int Refuse(std::ostream& err, const std::string& option, const std::string& why)
     return 1;
 }
 
-// "" or "free" | "police" | "garage" | "mission:ID[:missout|restart|ads]".
+// "" or "free" | "police" | "garage" | "mission:ID[:missout|restart|ads]" | "settings[:wheel|buttons|tilt]".
 std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     using Kind = AutopilotMode::Kind;
     AutopilotMode mode;
     if (text.empty() || text == "free") mode.kind = Kind::FreeRide;
     else if (text == "police") mode.kind = Kind::Police;
     else if (text == "garage") mode.kind = Kind::Garage;
+    else if (text == "settings" || text.rfind("settings:", 0) == 0) {
+        mode.kind = Kind::Settings;
+        mode.choice = text.size() > 9 ? text.substr(9) : "wheel";
+        if (mode.choice != "wheel" && mode.choice != "buttons" && mode.choice != "tilt") return std::nullopt;
+    }
     else if (text.rfind("mission:", 0) == 0) {
         mode.kind = Kind::Mission;
         const std::string rest = text.substr(8);
@@ -97,7 +102,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage")
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage, settings[:wheel|buttons|tilt]")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));

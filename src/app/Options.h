@@ -7,10 +7,11 @@ namespace app {
 
 // Which driver bot plays, from --autopilot [MODE].
 struct AutopilotMode {
-    enum class Kind { None, FreeRide, Mission, Police, Garage };
+    enum class Kind { None, FreeRide, Mission, Police, Garage, Settings };
     Kind kind = Kind::None;
     int missionId = 0;              // mission:ID
     std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads
+                                    // settings:SCHEME, the touch scheme to pick: wheel | buttons | tilt
 };
 
 struct Options {

@@ -1,0 +1,157 @@
+#include "SettingsBot.h"
+
+#include <cmath>
+
+#include "DialogAnswerer.h"
+#include "game/progress/UserProgress.h"
+#include "game/driving/AudioManager.h"
+#include "game/ui/SettingUI.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/DrivingControls.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchDrivingButton.h"
+#include "platform/input/TouchSteeringWheel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleManager.h"
+
+using namespace platform;
+
+namespace app {
+namespace {
+constexpr int64_t kFinger = 1;  // the steering finger (the mouse stand-in taps the screen)
+
+VehicleController* Car() { return VehicleManager::Get().playerVehicle(); }
+
+float MixedLevel(const Ref<AudioSource>& s) {
+    if (!s) return 0.f;
+    const AudioMixer& m = AudioMixer::Get();
+    return s->volume() * m.ChannelVolume(s->channel()) * m.masterVolume();
+}
+}  // namespace
+
+void SettingsBot::OnStart() { StartRoutine(Play()); }
+
+Vec2 SettingsBot::PointOn(const Component& widget, float along) {
+    const RectTransform* rect = RectTransform::Of(widget.gameObject());
+    if (!rect) return Vec2(0.f);
+    const UIRect r = rect->screenRect();
+    return {r.min().x + along * r.size().x, r.center().y};
+}
+
+void SettingsBot::Tap(Vec2 at) {
+    Input::Get().QueuePointer(Input::kMouseTouchId, PointerPhase::Down, at);
+    Input::Get().QueuePointer(Input::kMouseTouchId, PointerPhase::Up, at);
+}
+
+Routine SettingsBot::Play() {
+    const std::string scheme = mode_.choice.empty() ? "wheel" : mode_.choice;
+    DialogAnswerer finder;
+    // Where a player would find the settings button: the city's HUD or the garage.
+    Button* open = nullptr;
+    while (!open) {
+        co_await WaitUnscaled(0.25f);
+        const std::string& scene = SceneManager::ActiveSceneName();
+        if (scene != "GameScene" && scene != "GarageScene") continue;
+        if (scene == "GameScene" && !Car()) continue;
+        open = finder.FindButton("SETTINGS", "Settings");
+    }
+    // Let the car settle on its wheels first.
+    co_await WaitUnscaled(2.f);
+    open = finder.FindButton("SETTINGS", "Settings");
+    game::SettingUI* settings = game::SettingUI::Instance();
+    if (!open || !settings) {
+        Log::Error("Settings bot: no settings button or screen");
+        co_return;
+    }
+    Log::Info("Settings bot: pressing the settings button in {}", SceneManager::ActiveSceneName());
+    Tap(PointOn(*open));
+    co_await WaitUnscaled(0.3f);
+
+    const Vec3 before = Car() ? Car()->transform().position() : Vec3(0.f);
+    co_await WaitUnscaled(2.f);
+    const Vec3 after = Car() ? Car()->transform().position() : Vec3(0.f);
+    Log::Info("Settings bot: paused (time scale {:.2f}), the car moved {:.4f} m in 2 s", Time::timeScale(),
+              glm::length(after - before));
+
+    Tap(PointOn(*settings->musicSlider, 0.3f));
+    co_await WaitUnscaled(0.3f);
+    Tap(PointOn(*settings->soundSlider, 0.6f));
+    co_await WaitUnscaled(0.3f);
+    Toggle* pick = scheme == "buttons" ? settings->controllerUIToggle.Get()
+                   : scheme == "tilt"  ? settings->controllerDeviceToggle.Get()
+                                       : settings->controllerHandleToggle.Get();
+    if (pick) Tap(PointOn(*pick));
+    co_await WaitUnscaled(0.3f);
+    Log::Info("Settings bot: picked {}, sliders music {:.2f}, sound {:.2f}", scheme, settings->musicSlider->value(),
+              settings->soundSlider->value());
+    Tap(PointOn(*settings->closeButton));
+    co_await WaitUnscaled(0.3f);
+    co_await WaitUnscaled(0.5f);
+
+    auto* audio = game::AudioManager::Instance();
+    Log::Info("Settings bot: stored music {:.2f}, sound {:.2f}; mixer plays music at {:.3f}, sound at {:.3f}; "
+              "time scale {:.2f}",
+              game::UserProgress::MusicVolume(), game::UserProgress::SoundVolume(),
+              audio ? MixedLevel(audio->musicAudioSource) : -1.f, audio ? MixedLevel(audio->soundAudioSource) : -1.f,
+              Time::timeScale());
+    if (!Car()) co_return;
+    if (scheme == "wheel") {
+        StartRoutine(SteerWithWheel());
+    } else if (scheme == "buttons") {
+        StartRoutine(SteerWithButton());
+    }
+}
+
+Routine SettingsBot::SteerWithWheel() {
+    TouchSteeringWheel* wheel = DrivingControls::Get().wheel();
+    if (!wheel || !wheel->shown()) {
+        Log::Error("Settings bot: no steering wheel on screen");
+        co_return;
+    }
+    // A finger at the top of the wheel, then round to the right, as a thumb turns it.
+    const Vec2 hub = wheel->CenterPixels();
+    const float r = wheel->RadiusPixels() * 0.8f;
+    Input& in = Input::Get();
+    in.QueuePointer(kFinger, PointerPhase::Down, hub + Vec2(0.f, r));
+    co_await NextFrame();
+    for (int i = 1; i <= 10; ++i) {
+        const float a = glm::radians(9.f * static_cast<float>(i));
+        in.QueuePointer(kFinger, PointerPhase::Move, hub + r * Vec2(std::sin(a), std::cos(a)));
+        co_await NextFrame();
+    }
+    co_await Wait(0.5f);
+    const VehicleController* car = Car();
+    Log::Info("Settings bot: wheel turned {:.0f} degrees, controls steer {:.2f}, car steers {:.2f}", wheel->angle(),
+              DrivingControls::Get().Current().steer, car ? car->input().steer : 0.f);
+    const Vec2 end = hub + r * Vec2(std::sin(glm::radians(90.f)), std::cos(glm::radians(90.f)));
+    in.QueuePointer(kFinger, PointerPhase::Up, end);
+    Log::Info("Settings bot: done");
+}
+
+Routine SettingsBot::SteerWithButton() {
+    GameObject* right = GameObject::Find("right");
+    TouchDrivingButton* b = right ? right->GetComponent<TouchDrivingButton>() : nullptr;
+    if (!b) {
+        Log::Error("Settings bot: no steering button on screen");
+        co_return;
+    }
+    Input& in = Input::Get();
+    in.QueuePointer(kFinger, PointerPhase::Down, PointOn(*b));
+    co_await Wait(0.5f);
+    const VehicleController* car = Car();
+    Log::Info("Settings bot: right button held, controls steer {:.2f}, car steers {:.2f}",
+              DrivingControls::Get().Current().steer, car ? car->input().steer : 0.f);
+    in.QueuePointer(kFinger, PointerPhase::Up, PointOn(*b));
+    Log::Info("Settings bot: done");
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// A bot for --autopilot settings[:SCHEME] that plays a player changing the
+// settings, every touch queued through Input as a person's would come: it
+// opens the settings screen with the HUD's (or the garage's) settings
+// button, watches the car stand still under the paused screen, drags the
+// music slider to 0.3 and the sound slider to 0.6, picks SCHEME (wheel by
+// default; buttons, tilt), closes, and in the city steers the car with the
+// chosen on-screen controls. Each step is a "Settings bot:" log line.
+#include <string>
+
+#include "Options.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+class Component;
+}
+
+namespace app {
+
+class SettingsBot : public platform::Behaviour {
+public:
+    explicit SettingsBot(const AutopilotMode& mode) : mode_(mode) {}
+    void OnStart() override;
+
+private:
+    platform::Routine Play();
+    platform::Routine SteerWithWheel();
+    platform::Routine SteerWithButton();
+    // A tap (down and up) at a screen point, for the next frame.
+    static void Tap(platform::Vec2 at);
+    // The tap point of a widget: `along` (0..1) across its width, halfway up.
+    static platform::Vec2 PointOn(const platform::Component& widget, float along = 0.5f);
+
+    AutopilotMode mode_;
+};
+
+}  // namespace app
