@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "DialogAnswerer.h"
 #include "game/progress/UserProgress.h"
 #include "game/driving/AudioManager.h"
 #include "game/ui/SettingUI.h"
@@ -40,6 +39,8 @@ float MixedLevel(const Ref<AudioSource>& s) {
 
 void SettingsBot::OnStart() { StartRoutine(Play()); }
 
+void SettingsBot::Update() { answerer_.Update(Time::unscaledDeltaTime()); }
+
 Vec2 SettingsBot::PointOn(const Component& widget, float along) {
     const RectTransform* rect = RectTransform::Of(widget.gameObject());
     if (!rect) return Vec2(0.f);
@@ -54,7 +55,7 @@ void SettingsBot::Tap(Vec2 at) {
 
 Routine SettingsBot::Play() {
     const std::string scheme = mode_.choice.empty() ? "wheel" : mode_.choice;
-    DialogAnswerer finder;
+    DialogAnswerer& finder = answerer_;
     // Where a player would find the settings button: the city's HUD or the garage.
     Button* open = nullptr;
     while (!open) {
@@ -109,6 +110,17 @@ Routine SettingsBot::Play() {
     } else if (scheme == "buttons") {
         StartRoutine(SteerWithButton());
     }
+    co_await WaitUnscaled(2.f);
+    // Opened again, the screen shows the scheme just chosen; it is left open.
+    if (Button* again = finder.FindButton("SETTINGS", "Settings")) {
+        Tap(PointOn(*again));
+        co_await WaitUnscaled(0.5f);
+        const char* shown = settings->controllerHandleToggle && settings->controllerHandleToggle->isOn() ? "wheel"
+                            : settings->controllerDeviceToggle && settings->controllerDeviceToggle->isOn() ? "tilt"
+                            : settings->controllerUIToggle && settings->controllerUIToggle->isOn()         ? "buttons"
+                                                                                                          : "nothing";
+        Log::Info("Settings bot: opened again, the screen shows {}", shown);
+    }
 }
 
 Routine SettingsBot::SteerWithWheel() {
@@ -134,7 +146,6 @@ Routine SettingsBot::SteerWithWheel() {
               DrivingControls::Get().Current().steer, car ? car->input().steer : 0.f);
     const Vec2 end = hub + r * Vec2(std::sin(glm::radians(90.f)), std::cos(glm::radians(90.f)));
     in.QueuePointer(kFinger, PointerPhase::Up, end);
-    Log::Info("Settings bot: done");
 }
 
 Routine SettingsBot::SteerWithButton() {
@@ -151,7 +162,6 @@ Routine SettingsBot::SteerWithButton() {
     Log::Info("Settings bot: right button held, controls steer {:.2f}, car steers {:.2f}",
               DrivingControls::Get().Current().steer, car ? car->input().steer : 0.f);
     in.QueuePointer(kFinger, PointerPhase::Up, PointOn(*b));
-    Log::Info("Settings bot: done");
 }
 
 }  // namespace app

@@ -5,9 +5,11 @@
 // button, watches the car stand still under the paused screen, drags the
 // music slider to 0.3 and the sound slider to 0.6, picks SCHEME (wheel by
 // default; buttons, tilt), closes, and in the city steers the car with the
-// chosen on-screen controls. Each step is a "Settings bot:" log line.
+// chosen on-screen controls, then opens the screen again and leaves it
+// open. Each step is a "Settings bot:" log line.
 #include <string>
 
+#include "DialogAnswerer.h"
 #include "Options.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -23,6 +25,8 @@ class SettingsBot : public platform::Behaviour {
 public:
     explicit SettingsBot(const AutopilotMode& mode) : mode_(mode) {}
     void OnStart() override;
+    // Closes the service stand-ins' consent form and ads as a player would.
+    void Update() override;
 
 private:
     platform::Routine Play();
@@ -34,6 +38,7 @@ private:
     static platform::Vec2 PointOn(const platform::Component& widget, float along = 0.5f);
 
     AutopilotMode mode_;
+    DialogAnswerer answerer_;
 };
 
 }  // namespace app

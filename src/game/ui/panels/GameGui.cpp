@@ -35,7 +35,7 @@ void GameGui::OnCreate() {
 void GameGui::OnStart() { StartRoutine(PushDefault()); }
 
 platform::Routine GameGui::PushDefault() {
-    co_await platform::Wait(0.f);
+    co_await platform::NextFrame();
     if (Panel* p = defaultPanel.Get()) Push(p);
 }
 
