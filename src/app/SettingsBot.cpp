@@ -53,6 +53,15 @@ void SettingsBot::Tap(Vec2 at) {
     Input::Get().QueuePointer(Input::kMouseTouchId, PointerPhase::Up, at);
 }
 
+void SettingsBot::PressKey(SDL_Scancode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = key;
+    Input::Get().QueueEvent(e);
+    e.type = SDL_KEYUP;
+    Input::Get().QueueEvent(e);
+}
+
 Routine SettingsBot::Play() {
     const std::string scheme = mode_.choice.empty() ? "wheel" : mode_.choice;
     DialogAnswerer& finder = answerer_;
@@ -120,6 +129,13 @@ Routine SettingsBot::Play() {
                             : settings->controllerUIToggle && settings->controllerUIToggle->isOn()         ? "buttons"
                                                                                                           : "nothing";
         Log::Info("Settings bot: opened again, the screen shows {}", shown);
+        // Esc closes it and the phone's back key opens it again.
+        PressKey(SDL_SCANCODE_ESCAPE);
+        co_await WaitUnscaled(0.5f);
+        Log::Info("Settings bot: after Esc the screen is {}", settings->isOpen() ? "open" : "closed");
+        PressKey(SDL_SCANCODE_AC_BACK);
+        co_await WaitUnscaled(0.5f);
+        Log::Info("Settings bot: after the back key the screen is {}", settings->isOpen() ? "open" : "closed");
     }
 }
 

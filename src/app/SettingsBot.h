@@ -5,8 +5,11 @@
 // button, watches the car stand still under the paused screen, drags the
 // music slider to 0.3 and the sound slider to 0.6, picks SCHEME (wheel by
 // default; buttons, tilt), closes, and in the city steers the car with the
-// chosen on-screen controls, then opens the screen again and leaves it
-// open. Each step is a "Settings bot:" log line.
+// chosen on-screen controls, then opens the screen again, closes it with
+// Esc, opens it with the phone's back key and leaves it open. Each step is
+// a "Settings bot:" log line.
+#include <SDL2/SDL.h>
+
 #include <string>
 
 #include "DialogAnswerer.h"
@@ -34,6 +37,8 @@ private:
     platform::Routine SteerWithButton();
     // A tap (down and up) at a screen point, for the next frame.
     static void Tap(platform::Vec2 at);
+    // A key pressed and let go, for the next frame.
+    static void PressKey(SDL_Scancode key);
     // The tap point of a widget: `along` (0..1) across its width, halfway up.
     static platform::Vec2 PointOn(const platform::Component& widget, float along = 0.5f);
 
