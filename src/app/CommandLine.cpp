@@ -51,7 +51,7 @@ int Refuse(std::ostream& err, const std::string& option, const std::string& why)
     return 1;
 }
 
-// "" or "free" | "police" | "garage" | "mission:ID[:missout|restart|ads]" | "settings[:wheel|buttons|tilt]".
+// "" or "free" | "police" | "garage" | "mission:ID[:missout|restart|ads]" | "settings[:wheel|buttons|tilt[:alert]]".
 std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     using Kind = AutopilotMode::Kind;
     AutopilotMode mode;
@@ -61,7 +61,10 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     else if (text == "settings" || text.rfind("settings:", 0) == 0) {
         mode.kind = Kind::Settings;
         mode.choice = text.size() > 9 ? text.substr(9) : "wheel";
-        if (mode.choice != "wheel" && mode.choice != "buttons" && mode.choice != "tilt") return std::nullopt;
+        const std::string scheme = mode.choice.substr(0, mode.choice.find(':'));
+        const std::string rest = mode.choice.size() > scheme.size() ? mode.choice.substr(scheme.size()) : "";
+        if (scheme != "wheel" && scheme != "buttons" && scheme != "tilt") return std::nullopt;
+        if (!rest.empty() && rest != ":alert") return std::nullopt;
     }
     else if (text.rfind("mission:", 0) == 0) {
         mode.kind = Kind::Mission;
@@ -102,7 +105,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage, settings[:wheel|buttons|tilt]")
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage, settings[:wheel|buttons|tilt[:alert]]")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));

@@ -11,7 +11,8 @@ struct AutopilotMode {
     Kind kind = Kind::None;
     int missionId = 0;              // mission:ID
     std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads
-                                    // settings:SCHEME, the touch scheme to pick: wheel | buttons | tilt
+                                    // settings:SCHEME[:alert], the touch scheme to pick: wheel | buttons | tilt
+                                    // (":alert": end on the reset question)
 };
 
 struct Options {

@@ -5,6 +5,7 @@
 #include "game/progress/UserProgress.h"
 #include "game/driving/AudioManager.h"
 #include "game/ui/SettingUI.h"
+#include "game/ui/panels/AlertPanel.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/SceneManager.h"
@@ -16,6 +17,7 @@
 #include "platform/input/TouchDrivingButton.h"
 #include "platform/input/TouchSteeringWheel.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -63,7 +65,9 @@ void SettingsBot::PressKey(SDL_Scancode key) {
 }
 
 Routine SettingsBot::Play() {
-    const std::string scheme = mode_.choice.empty() ? "wheel" : mode_.choice;
+    const std::string choice = mode_.choice.empty() ? "wheel" : mode_.choice;
+    const std::string scheme = choice.substr(0, choice.find(':'));
+    const bool endOnAlert = choice.ends_with(":alert");
     DialogAnswerer& finder = answerer_;
     // Where a player would find the settings button: the city's HUD or the garage.
     Button* open = nullptr;
@@ -137,6 +141,16 @@ Routine SettingsBot::Play() {
         co_await WaitUnscaled(0.5f);
         Log::Info("Settings bot: after the back key the screen is {}", settings->isOpen() ? "open" : "closed");
     }
+    if (!endOnAlert || !settings->displayTab || !settings->defaultsButton) co_return;
+    // The display page's reset asks first, on the alert panel; the question is left up.
+    co_await WaitUnscaled(0.5f);
+    Tap(PointOn(*settings->displayTab));
+    co_await WaitUnscaled(0.5f);
+    Tap(PointOn(*settings->defaultsButton));
+    co_await WaitUnscaled(0.5f);
+    const game::AlertPanel* alert = game::AlertPanel::instance();
+    Log::Info("Settings bot: the alert is {}: \"{}\"", alert && alert->IsShowing() ? "up" : "not up",
+              alert && alert->textLabel ? alert->textLabel->text() : "");
 }
 
 Routine SettingsBot::SteerWithWheel() {

@@ -7,7 +7,8 @@
 // default; buttons, tilt), closes, and in the city steers the car with the
 // chosen on-screen controls, then opens the screen again, closes it with
 // Esc, opens it with the phone's back key and leaves it open. Each step is
-// a "Settings bot:" log line.
+// a "Settings bot:" log line. With settings:SCHEME:alert it ends on the
+// display page's reset question, left up on the alert panel.
 #include <SDL2/SDL.h>
 
 #include <string>
