@@ -83,7 +83,7 @@ namespace platform::gl {
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                \
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                      \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                \
-    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                        \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                        \
     X(PFNGLFINISHPROC, Finish)                                                 \
     X(PFNGLFLUSHPROC, Flush)                                                   \
     X(PFNGLFENCESYNCPROC, FenceSync)                                           \

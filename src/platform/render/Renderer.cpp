@@ -37,12 +37,13 @@ Renderer::Impl::~Impl() {
     g.DeleteBuffers(1, &dynVbo);
     g.DeleteBuffers(1, &instanceVbo);
     DeleteScaledTarget();
+    if (stretchProgram) g.DeleteProgram(stretchProgram);
 }
 
 void Renderer::Impl::DeleteScaledTarget() {
     auto& g = gl::f;
     if (scaledFbo) g.DeleteFramebuffers(1, &scaledFbo);
-    if (scaledColor) g.DeleteRenderbuffers(1, &scaledColor);
+    if (scaledColor) g.DeleteTextures(1, &scaledColor);
     if (scaledDepth) g.DeleteRenderbuffers(1, &scaledDepth);
     scaledFbo = scaledColor = scaledDepth = 0;
     scaledW = scaledH = 0;
@@ -52,13 +53,28 @@ bool Renderer::Impl::BindScaledTarget(int w, int h) {
     auto& g = gl::f;
     if (scaledFbo && (w != scaledW || h != scaledH)) DeleteScaledTarget();
     if (!scaledFbo) {
+        if (!stretchProgram) {
+            std::string error;
+            stretchProgram = gl::BuildProgram(window->shaderHeader(), shaders::kStretchVertex, shaders::kStretchFragment,
+                                              &error);
+            if (!stretchProgram) {
+                Log::Error("renderer: {}; drawing at full size", error);
+                failedScaledTarget = true;
+                return false;
+            }
+            stretchTex = g.GetUniformLocation(stretchProgram, "uTex");
+        }
         g.GenFramebuffers(1, &scaledFbo);
-        g.GenRenderbuffers(1, &scaledColor);
+        g.GenTextures(1, &scaledColor);
         g.GenRenderbuffers(1, &scaledDepth);
+        g.BindTexture(GL_TEXTURE_2D, scaledColor);
+        g.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         g.BindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
-        g.BindRenderbuffer(GL_RENDERBUFFER, scaledColor);
-        g.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        g.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor);
+        g.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaledColor, 0);
         g.BindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
         g.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         g.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth);
@@ -131,6 +147,23 @@ bool Renderer::Impl::Init(std::string* error) {
     return true;
 }
 
+void Renderer::Impl::StretchScaledTarget(int w, int h) {
+    auto& g = gl::f;
+    g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.Viewport(0, 0, w, h);
+    g.Disable(GL_DEPTH_TEST);
+    g.Disable(GL_BLEND);
+    g.Disable(GL_CULL_FACE);
+    g.UseProgram(stretchProgram);
+    activeMesh = -1;
+    g.ActiveTexture(GL_TEXTURE0);
+    g.BindTexture(GL_TEXTURE_2D, scaledColor);
+    g.Uniform1i(stretchTex, 0);
+    g.BindVertexArray(emptyVao);
+    g.DrawArrays(GL_TRIANGLES, 0, 3);
+    g.BindVertexArray(0);
+}
+
 void Renderer::Impl::Frame(float frameAlpha) {
     auto& g = gl::f;
     stats = Stats{};
@@ -180,13 +213,7 @@ void Renderer::Impl::Frame(float frameAlpha) {
         g.Disable(GL_BLEND);
         g.BindVertexArray(0);
     }
-    if (scaled) {
-        g.BindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo);
-        g.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        g.BlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        g.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        g.Viewport(0, 0, w, h);
-    }
+    if (scaled) StretchScaledTarget(w, h);
     draw2d.Begin(w, h);
     owner->onOverlay();
     stats.overlayDrawCalls = draw2d.End();

@@ -175,7 +175,9 @@ struct Renderer::Impl {
     void* inFlight = nullptr;  // off screen: the fence of the frame still being drawn
     // The 3D view drawn below the screen's resolution (RenderQuality), then
     // stretched onto the screen; made on first use, remade on a new size.
-    unsigned scaledFbo = 0, scaledColor = 0, scaledDepth = 0;
+    unsigned scaledFbo = 0, scaledColor = 0, scaledDepth = 0;  // colour is a texture
+    unsigned stretchProgram = 0;
+    int stretchTex = -1;
     int scaledW = 0, scaledH = 0;
     bool failedScaledTarget = false;
 
@@ -209,6 +211,8 @@ struct Renderer::Impl {
     // Binds the scaled target at w x h; false (the screen stays bound) when it cannot be made.
     bool BindScaledTarget(int w, int h);
     void DeleteScaledTarget();
+    // Draws the scaled target over the whole screen (the screen bound).
+    void StretchScaledTarget(int w, int h);
     void Pace();
 
     // Bookkeeping (RendererBatches.cpp).
