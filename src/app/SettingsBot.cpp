@@ -117,10 +117,10 @@ Routine SettingsBot::Play() {
               game::UserProgress::MusicVolume(), game::UserProgress::SoundVolume(),
               audio ? MixedLevel(audio->musicAudioSource) : -1.f, audio ? MixedLevel(audio->soundAudioSource) : -1.f,
               Time::timeScale());
-    if (!Car()) co_return;
-    if (scheme == "wheel") {
+    // In the city the car is steered with the chosen controls (the garage has none).
+    if (Car() && scheme == "wheel") {
         StartRoutine(SteerWithWheel());
-    } else if (scheme == "buttons") {
+    } else if (Car() && scheme == "buttons") {
         StartRoutine(SteerWithButton());
     }
     co_await WaitUnscaled(2.f);

@@ -49,9 +49,10 @@ Run Game(const std::string& data, const std::string& args) {
 }
 
 // Everything a player does on the settings screen, from wherever the bot
-// finds its settings button first (the city's HUD here; the garage's the
-// same way once a run starts there).
-void ChangeSettingsAndRestart(const std::string& data, const std::string& startArgs) {
+// finds its settings button first: the city's HUD, or the garage's with
+// `startArgs` "--scene GarageScene" and `inCity` false (no car to steer
+// there; the wheel is checked when the city makes the car after the restart).
+void ChangeSettingsAndRestart(const std::string& data, const std::string& startArgs, bool inCity) {
     std::filesystem::remove_all(platform::Paths::DataDir() / data);
     const Run r = Game(data, "--headless --seed 5 --seconds 40 --autopilot settings:wheel " + startArgs);
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -69,9 +70,12 @@ void ChangeSettingsAndRestart(const std::string& data, const std::string& startA
     EXPECT_NEAR(Number(r.Find(R"(sound at ([0-9.]+); time scale 1.00)")), 0.48, 0.005) << r.output;
 
     // A finger turning the on-screen wheel steers the car.
-    const std::string steer = r.Find(R"(wheel turned [0-9]+ degrees, controls steer [0-9.-]+, car steers ([0-9.-]+))");
-    ASSERT_FALSE(steer.empty()) << r.output;
-    EXPECT_GT(std::stof(steer), 0.3f) << "turned to the right, the car steers right";
+    if (inCity) {
+        const std::string steer =
+            r.Find(R"(wheel turned [0-9]+ degrees, controls steer [0-9.-]+, car steers ([0-9.-]+))");
+        ASSERT_FALSE(steer.empty()) << r.output;
+        EXPECT_GT(std::stof(steer), 0.3f) << "turned to the right, the car steers right";
+    }
 
     // Opened again it shows the wheel; Esc and the back key close and open it.
     EXPECT_TRUE(r.Has("Settings bot: opened again, the screen shows wheel")) << r.output;
@@ -92,7 +96,7 @@ void ChangeSettingsAndRestart(const std::string& data, const std::string& startA
 }
 
 TEST(SettingsRun, FromTheHudThePausedGameTakesVolumesAndTheWheelWhichOutlastARestart) {
-    ChangeSettingsAndRestart("settings-from-hud", "");
+    ChangeSettingsAndRestart("settings-from-hud", "", true);
 }
 
 }  // namespace
