@@ -127,8 +127,12 @@ void SettingUI::Open() {
     ShowControllerToggle(stored);
     ChangeControllerType(stored);
     ShowQualityToggle(quality_.current());
-    if (fullscreenToggle) fullscreenToggle->SetIsOnWithoutNotify(StoredSettings::FullScreen());
-    if (vsyncToggle) vsyncToggle->SetIsOnWithoutNotify(StoredSettings::VSync());
+    // The window as it is (the command line may have chosen it).
+    const platform::Renderer* r = platform::Renderer::Current();
+    const bool full = r ? r->window().fullScreen() : StoredSettings::FullScreen();
+    const bool vsync = r ? r->window().vsync() : StoredSettings::VSync();
+    if (fullscreenToggle) fullscreenToggle->SetIsOnWithoutNotify(full);
+    if (vsyncToggle) vsyncToggle->SetIsOnWithoutNotify(vsync);
     gameObject().SetActive(true);
     if (GameGui* gui = GameGui::Instance(); gui && !gui->Current()) gui->pushPanel("ControlsPage");
     // A close still sliding out would shut the screen again when it lands.
@@ -259,8 +263,8 @@ void SettingUI::ApplyWindowSettings() {
     platform::Renderer* r = platform::Renderer::Current();
     if (!r || r->window().isOffscreen()) return;
     platform::Window& w = r->window();
-    if (w.fullScreen() != StoredSettings::FullScreen()) w.SetFullScreen(StoredSettings::FullScreen());
-    if (w.vsync() != StoredSettings::VSync()) w.SetVSync(StoredSettings::VSync());
+    if (const auto full = StoredSettings::StoredFullScreen(); full && w.fullScreen() != *full) w.SetFullScreen(*full);
+    if (const auto vsync = StoredSettings::StoredVSync(); vsync && w.vsync() != *vsync) w.SetVSync(*vsync);
 #endif
 }
 

@@ -51,6 +51,16 @@ QualityType StoredSettings::Quality() {
 QualityType StoredSettings::DefaultQuality() { return kDefaultQuality; }
 
 void StoredSettings::SetQuality(QualityType q) { Store().SetInt(QUALITY_KEY, static_cast<int>(q)); }
+std::optional<bool> StoredSettings::StoredFullScreen() {
+    if (!Store().HasKey(FULLSCREEN_KEY)) return std::nullopt;
+    return FullScreen();
+}
+
+std::optional<bool> StoredSettings::StoredVSync() {
+    if (!Store().HasKey(VSYNC_KEY)) return std::nullopt;
+    return VSync();
+}
+
 bool StoredSettings::FullScreen() { return Store().GetBool(FULLSCREEN_KEY, false); }
 void StoredSettings::SetFullScreen(bool on) { Store().SetBool(FULLSCREEN_KEY, on); }
 bool StoredSettings::VSync() { return Store().GetBool(VSYNC_KEY, true); }

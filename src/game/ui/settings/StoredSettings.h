@@ -40,6 +40,10 @@ public:
     static QualityType Quality();
     static QualityType DefaultQuality();
     static void SetQuality(QualityType q);
+    // Full screen and vsync as stored; each is nothing until the player
+    // chose it, so the command line's choice holds until then.
+    static std::optional<bool> StoredFullScreen();
+    static std::optional<bool> StoredVSync();
     static bool FullScreen();
     static void SetFullScreen(bool on);
     static bool VSync();
