@@ -8,6 +8,7 @@
 #include "game/ui/panels/AlertPanel.h"
 #include "game/ui/settings/StoredSettings.h"
 #include "platform/content/Content.h"
+#include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -165,6 +166,8 @@ TEST_F(SettingUITest, AQualityChoiceAppliesAtOnceAndAtTheNextStart) {
     EXPECT_LT(q.drawDistance, 1.f);
     EXPECT_LT(q.particleDensity, 1.f);
     EXPECT_EQ(traffic->density, 20);
+    platform::SceneManager::sceneLoaded()("GameScene");  // another scene opens beside it
+    EXPECT_EQ(traffic->density, 20) << "a spawner already scaled is not scaled again";
     Pick(screen->qualityHighToggle);
     EXPECT_EQ(traffic->density, 40) << "scaled from the authored count, not from the last one";
     Pick(screen->qualityLowToggle);

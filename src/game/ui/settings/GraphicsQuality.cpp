@@ -59,10 +59,7 @@ void GraphicsQuality::Apply(QualityType q) {
     r.drawDistance = level_.drawDistance;
     r.particleDensity = level_.particleDensity;
     if (!sceneLoaded_.Connected())
-        sceneLoaded_ = platform::SceneManager::sceneLoaded().Connect([this](const std::string&) {
-            spawners_.clear();
-            ApplyTraffic();
-        });
+        sceneLoaded_ = platform::SceneManager::sceneLoaded().Connect([this](const std::string&) { ApplyTraffic(); });
     ApplyTraffic();
     platform::Log::Info("Quality: {} (render scale {:.2f}, draw distance {:.2f}, particles {:.2f}, traffic {:.2f})",
                         QualityTypeName(q), level_.renderScale, level_.drawDistance, level_.particleDensity,
@@ -70,6 +67,8 @@ void GraphicsQuality::Apply(QualityType q) {
 }
 
 void GraphicsQuality::ApplyTraffic() {
+    // A spawner seen before keeps the count it was authored with (its own
+    // now is already scaled); the spawners of an unloaded scene are gone.
     std::erase_if(spawners_, [](const Spawner& s) { return !s.spawner; });
     platform::World::Current().ForEachScene([this](const platform::Scene& scene) {
         for (const auto& go : scene.objects()) {
