@@ -134,7 +134,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         const std::optional<AutopilotMode> mode = ParseAutopilot(autopilot);
         if (!mode) {
             Refuse(err, "--autopilot",
-                   "expected free, police, garage or mission:ID[:missout|restart|ads], found '" + autopilot + "'");
+                   "expected free, police, garage or mission:ID[:missout|restart|ads] "
+                   "(or settings[:wheel|buttons|tilt[:alert]]), found '" + autopilot + "'");
             return std::nullopt;
         }
         o.autopilot = *mode;
