@@ -122,6 +122,8 @@ Routine SettingsBot::Play() {
         StartRoutine(SteerWithWheel());
     } else if (Car() && scheme == "buttons") {
         StartRoutine(SteerWithButton());
+    } else if (Car() && scheme == "tilt") {
+        StartRoutine(SteerWithTilt());
     }
     co_await WaitUnscaled(2.f);
     // Opened again, the screen shows the scheme just chosen; it is left open.
@@ -176,6 +178,22 @@ Routine SettingsBot::SteerWithWheel() {
               DrivingControls::Get().Current().steer, car ? car->input().steer : 0.f);
     const Vec2 end = hub + r * Vec2(std::sin(glm::radians(90.f)), std::cos(glm::radians(90.f)));
     in.QueuePointer(kFinger, PointerPhase::Up, end);
+}
+
+Routine SettingsBot::SteerWithTilt() {
+    // No accelerometer here: the desktop's tilt keys roll a pretend phone to the right.
+    const SDL_Scancode key = DrivingControls::Get().tilt().rightKey;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = key;
+    Input::Get().QueueEvent(e);
+    co_await Wait(0.5f);
+    const VehicleController* car = Car();
+    Log::Info("Settings bot: phone rolled {:.0f} degrees, controls steer {:.2f}, car steers {:.2f}",
+              DrivingControls::Get().tilt().roll(), DrivingControls::Get().Current().steer,
+              car ? car->input().steer : 0.f);
+    e.type = SDL_KEYUP;
+    Input::Get().QueueEvent(e);
 }
 
 Routine SettingsBot::SteerWithButton() {

@@ -36,6 +36,7 @@ private:
     platform::Routine Play();
     platform::Routine SteerWithWheel();
     platform::Routine SteerWithButton();
+    platform::Routine SteerWithTilt();
     // A tap (down and up) at a screen point, for the next frame.
     static void Tap(platform::Vec2 at);
     // A key pressed and let go, for the next frame.

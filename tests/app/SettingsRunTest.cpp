@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Run {
+struct Played {
     int exitCode = -1;
     std::string output;
     // The first capture of the first line matching `pattern`, or "" when none does.
@@ -35,10 +35,10 @@ struct Run {
 double Number(const std::string& s) { return s.empty() ? -1.0 : std::stod(s); }
 
 // The game on its own data folder `data`, which lasts between runs.
-Run Game(const std::string& data, const std::string& args) {
+Played Game(const std::string& data, const std::string& args) {
     const std::string dir = (platform::Paths::DataDir() / data).string();
     const std::string cmd = "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " --data-dir '" + dir + "' " + args + " 2>&1";
-    Run r;
+    Played r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
@@ -54,7 +54,7 @@ Run Game(const std::string& data, const std::string& args) {
 // there; the wheel is checked when the city makes the car after the restart).
 void ChangeSettingsAndRestart(const std::string& data, const std::string& startArgs, bool inCity) {
     std::filesystem::remove_all(platform::Paths::DataDir() / data);
-    const Run r = Game(data, "--headless --seed 5 --seconds 40 --autopilot settings:wheel " + startArgs);
+    const Played r = Game(data, "--headless --seed 5 --seconds 40 --autopilot settings:wheel " + startArgs);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(r.Has("Settings bot: pressing the settings button")) << r.output;
     EXPECT_TRUE(r.Has("Settings opened"));
@@ -82,14 +82,14 @@ void ChangeSettingsAndRestart(const std::string& data, const std::string& startA
     EXPECT_TRUE(r.Has("after Esc the screen is closed"));
     EXPECT_TRUE(r.Has("after the back key the screen is open"));
 
-    const Run music = Game(data, "save get a_music");
+    const Played music = Game(data, "save get a_music");
     // A tap lands on a whole pixel, a hair off the exact value.
     EXPECT_NEAR(Number(music.Find(R"(([0-9.]+))")), 0.3, 0.005) << music.output;
-    const Run sound = Game(data, "save get a_sound");
+    const Played sound = Game(data, "save get a_sound");
     EXPECT_NEAR(Number(sound.Find(R"(([0-9.]+))")), 0.6, 0.005) << sound.output;
 
     // After a restart the car is made with the wheel.
-    const Run again = Game(data, "--headless --seed 5 --seconds 14");
+    const Played again = Game(data, "--headless --seed 5 --seconds 14");
     ASSERT_EQ(again.exitCode, 0) << again.output;
     EXPECT_EQ(again.Find(R"(Controls: (\w+), steering)"), "wheel") << again.output;
     EXPECT_FALSE(again.Has("Controls: buttons")) << again.output;
@@ -97,6 +97,31 @@ void ChangeSettingsAndRestart(const std::string& data, const std::string& startA
 
 TEST(SettingsRun, FromTheHudThePausedGameTakesVolumesAndTheWheelWhichOutlastARestart) {
     ChangeSettingsAndRestart("settings-from-hud", "", true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsRun, EachTouchSchemeSteersTheCarAndIsTheOneTheCarGetsAfterARestart) {
+    struct Case {
+        const char* scheme;
+        const char* steered;  // the bot's line, the car's steer captured
+    };
+    for (const Case& c : {Case{"buttons", R"(right button held, controls steer [0-9.-]+, car steers ([0-9.-]+))"},
+                          Case{"tilt", R"(phone rolled [0-9-]+ degrees, controls steer [0-9.-]+, car steers ([0-9.-]+))"}}) {
+        const std::string data = std::string("settings-scheme-") + c.scheme;
+        std::filesystem::remove_all(platform::Paths::DataDir() / data);
+        const Played r = Game(data, std::string("--headless --seed 5 --seconds 40 --autopilot settings:") + c.scheme);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::string steer = r.Find(c.steered);
+        ASSERT_FALSE(steer.empty()) << c.scheme << "\n" << r.output;
+        EXPECT_GT(std::stof(steer), 0.3f) << c.scheme;
+        EXPECT_TRUE(r.Has(std::string("opened again, the screen shows ") + c.scheme)) << r.output;
+
+        const Played again = Game(data, "--headless --seed 5 --seconds 14");
+        EXPECT_EQ(again.Find(R"(Controls: (\w+), steering)"), c.scheme) << again.output;
+    }
 }
 
 }  // namespace
