@@ -11,6 +11,11 @@ namespace game {
 
 TARMAQ_REGISTER_COMPONENT(game::SettingsKey);
 
+void SettingsKey::OnCreate() {
+    // Left alone, the phone's back key closes the app instead of reaching the game.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
 void SettingsKey::Update() {
     const platform::Input& in = platform::Input::Get();
     if (!in.GetKeyDown(SDL_SCANCODE_ESCAPE) && !in.GetKeyDown(SDL_SCANCODE_AC_BACK)) return;

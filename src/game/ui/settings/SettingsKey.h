@@ -11,6 +11,7 @@ namespace game {
 class SettingsKey : public platform::Behaviour {
     TARMAQ_COMPONENT(SettingsKey)
 public:
+    void OnCreate() override;
     void Update() override;
 };
 
