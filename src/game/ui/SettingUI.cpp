@@ -119,6 +119,8 @@ void SettingUI::Show() {
 bool SettingUI::isOpen() const { return open_; }
 
 void SettingUI::Open() {
+    // Opened twice, it would put the sliders back on the stored volumes.
+    if (open_) return;
     open_ = true;
     if (musicSlider) musicSlider->SetValue(UserProgress::MusicVolume());
     if (soundSlider) soundSlider->SetValue(UserProgress::SoundVolume());
