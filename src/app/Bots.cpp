@@ -5,6 +5,7 @@
 #include "MissionBot.h"
 #include "ParkBot.h"
 #include "PoliceBot.h"
+#include "SettingsBot.h"
 #include "ShopBot.h"
 #include "platform/core/GameObject.h"
 
@@ -18,6 +19,7 @@ platform::Component* AddBot(platform::GameObject& holder, const AutopilotMode& m
         case AutopilotMode::Kind::Garage: return holder.AddComponent<GarageBot>(mode);
         case AutopilotMode::Kind::Shop: return holder.AddComponent<ShopBot>(mode);
         case AutopilotMode::Kind::Park: return holder.AddComponent<ParkBot>();
+        case AutopilotMode::Kind::Settings: return holder.AddComponent<SettingsBot>(mode);
         case AutopilotMode::Kind::None: break;
     }
     return nullptr;

@@ -72,6 +72,14 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
         if (!GaragePlan::Parse(mode.garagePlan)) return std::nullopt;
     }
     else if (text == "park") mode.kind = Kind::Park;
+    else if (text == "settings" || text.rfind("settings:", 0) == 0) {
+        mode.kind = Kind::Settings;
+        mode.choice = text.size() > 9 ? text.substr(9) : "wheel";
+        const std::string scheme = mode.choice.substr(0, mode.choice.find(':'));
+        const std::string rest = mode.choice.size() > scheme.size() ? mode.choice.substr(scheme.size()) : "";
+        if (scheme != "wheel" && scheme != "buttons" && scheme != "tilt") return std::nullopt;
+        if (!rest.empty() && rest != ":alert") return std::nullopt;
+    }
     else if (text.rfind("mission:", 0) == 0) {
         mode.kind = Kind::Mission;
         const std::string rest = text.substr(8);
@@ -116,7 +124,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
                        "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash], police, "
-                       "garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park")
+                       "garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park, "
+                       "settings[:wheel|buttons|tilt[:alert]]")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
@@ -166,7 +175,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
             else
                 Refuse(err, "--autopilot",
                        "expected free, police, garage[:PLAN], mission:ID[:missout|restart|ads|idle|crash], "
-                       "shop:ITEM or park, found '" + autopilot + "'");
+                       "shop:ITEM, park or settings[:wheel|buttons|tilt[:alert]], found '" + autopilot + "'");
             return std::nullopt;
         }
         o.autopilot = *mode;

@@ -7,12 +7,14 @@ namespace app {
 
 // Which driver bot plays, from --autopilot [MODE].
 struct AutopilotMode {
-    enum class Kind { None, FreeRide, Mission, Police, Garage, Shop, Park };
+    enum class Kind { None, FreeRide, Mission, Police, Garage, Shop, Park, Settings };
     Kind kind = Kind::None;
     int missionId = 0;              // mission:ID
     std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads,
                                     // or idle | crash (lose on purpose);
-                                    // shop:ITEM, what to buy: pack1 | pack2 | pack3 | removeads | free | look
+                                    // shop:ITEM, what to buy: pack1 | pack2 | pack3 | removeads | free | look;
+                                    // settings:SCHEME[:alert], the touch scheme to pick: wheel | buttons | tilt
+                                    // (":alert": end on the reset question)
     std::string garagePlan;         // garage:PLAN, the garage bot's script (empty: it chooses)
 };
 

@@ -258,6 +258,8 @@ TEST(GameRun, BadCommandLinesAreOneErrorAndExitOne) {
         {"--headless --autopilot garage:car=2,fly", "--autopilot: unknown garage step 'fly' in 'garage:car=2,fly'"},
         {"--headless --autopilot mission:2:later", "found 'mission:2:later'"},
         {"--headless --autopilot chase", "found 'chase'"},
+        {"--headless --autopilot settings:joystick", "found 'settings:joystick'"},
+        {"--headless --autopilot settings:wheel:later", "found 'settings:wheel:later'"},
         {"save set '' int 1", "save set: the key is empty"},
         {"save set 'a\tb' int 1", "holds a control character"},
         {"save set k float 1e39", "is not a finite float"},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/flow/PersistentSingleton.h"
+#include "game/ui/VolumeControl.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/tween/Tween.h"
 
@@ -17,7 +18,7 @@ class AudioSource;
 
 namespace game {
 
-class AudioManager : public PersistentSingleton<AudioManager> {
+class AudioManager : public PersistentSingleton<AudioManager>, public VolumeControl {
     TARMAQ_COMPONENT(AudioManager)
 public:
     static constexpr float kSirenFadeDuration = 5.f;
@@ -40,9 +41,9 @@ public:
     static void StoreMusicVolume(float v);
 
     // Music channel = volumeFactor x v.
-    void SetMusicVolume(float v);
+    void SetMusicVolume(float v) override;
     // The player car's engine sound factor = 2v; sound channel = volumeFactor x v x 2.
-    void SetSoundVolume(float v);
+    void SetSoundVolume(float v) override;
     // The siren loops at volumeFactor, whatever the sound setting.
     void PlayPoliceChaseAudio();
     // Fades the sound channel to 0 over 5 s of game time, then stops it.

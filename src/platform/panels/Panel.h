@@ -48,4 +48,7 @@ private:
     Ref<PanelStack> parentStack_;
 };
 
+// The panel base goes by this name too.
+using PanelController = Panel;
+
 }  // namespace platform

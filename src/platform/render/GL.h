@@ -74,6 +74,16 @@ namespace platform::gl {
     X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)                       \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                   \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                         \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                        \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                  \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                        \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)        \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)          \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                      \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                      \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                        \
     X(PFNGLFINISHPROC, Finish)                                                 \
     X(PFNGLFLUSHPROC, Flush)                                                   \
     X(PFNGLFENCESYNCPROC, FenceSync)                                           \

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderRegistry.h"
 
 namespace platform {
@@ -88,7 +89,16 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) EmitOne();
+    // The quality setting thins bursts out, but a burst never vanishes.
+    const float d = RenderQuality::Current().particleDensity;
+    if (d < 1.f && count > 0) count = std::max(1, int(float(count) * d + 0.5f));
+    EmitScaled(count);
+}
+
+void ParticleSystem::EmitScaled(int count) {
+    const float d = std::min(RenderQuality::Current().particleDensity, 1.f);
+    const int cap = std::max(1, int(float(maxParticles) * d));
+    for (int i = 0; i < count && int(particles_.size()) < cap; ++i) EmitOne();
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -130,10 +140,10 @@ void ParticleSystem::Advance(float dt) {
     }
     if (emitting_) {
         time_ += dt;
-        emitAccumulator_ += std::max(0.f, rateOverTime) * dt;
+        emitAccumulator_ += std::max(0.f, rateOverTime) * std::min(RenderQuality::Current().particleDensity, 1.f) * dt;
         const int n = int(emitAccumulator_);
         emitAccumulator_ -= float(n);
-        Emit(n);
+        EmitScaled(n);
         const float cycle = std::max(duration, 1e-3f);
         while (emitting_ && time_ >= cycle) {
             // Bursts late in the cycle still fire before it ends.

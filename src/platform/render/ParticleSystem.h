@@ -79,7 +79,7 @@ public:
     // Stops emitting; the live particles finish unless `clear`.
     void Stop(bool clear = false);
     void Clear();
-    // Emits `count` particles now (even when stopped).
+    // Emits `count` particles now (even when stopped), fewer at a low quality setting.
     void Emit(int count);
     // Runs the simulation forward (as if `seconds` of Update had passed).
     void Simulate(float seconds);
@@ -106,6 +106,7 @@ public:
     int32_t registryIndex = -1;
 
 private:
+    void EmitScaled(int count);
     void Advance(float dt);
     void EmitOne();
     void Finish();

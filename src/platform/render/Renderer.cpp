@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/GameObject.h"
@@ -7,6 +8,8 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RendererInternal.h"
 #include "platform/render/Shaders.h"
@@ -33,6 +36,60 @@ Renderer::Impl::~Impl() {
     g.DeleteVertexArrays(1, &dynVao);
     g.DeleteBuffers(1, &dynVbo);
     g.DeleteBuffers(1, &instanceVbo);
+    DeleteScaledTarget();
+    if (stretchProgram) g.DeleteProgram(stretchProgram);
+}
+
+void Renderer::Impl::DeleteScaledTarget() {
+    auto& g = gl::f;
+    if (scaledFbo) g.DeleteFramebuffers(1, &scaledFbo);
+    if (scaledColor) g.DeleteTextures(1, &scaledColor);
+    if (scaledDepth) g.DeleteRenderbuffers(1, &scaledDepth);
+    scaledFbo = scaledColor = scaledDepth = 0;
+    scaledW = scaledH = 0;
+}
+
+bool Renderer::Impl::BindScaledTarget(int w, int h) {
+    auto& g = gl::f;
+    if (scaledFbo && (w != scaledW || h != scaledH)) DeleteScaledTarget();
+    if (!scaledFbo) {
+        if (!stretchProgram) {
+            std::string error;
+            stretchProgram = gl::BuildProgram(window->shaderHeader(), shaders::kStretchVertex, shaders::kStretchFragment,
+                                              &error);
+            if (!stretchProgram) {
+                Log::Error("renderer: {}; drawing at full size", error);
+                failedScaledTarget = true;
+                return false;
+            }
+            stretchTex = g.GetUniformLocation(stretchProgram, "uTex");
+        }
+        g.GenFramebuffers(1, &scaledFbo);
+        g.GenTextures(1, &scaledColor);
+        g.GenRenderbuffers(1, &scaledDepth);
+        g.BindTexture(GL_TEXTURE_2D, scaledColor);
+        g.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        g.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        g.BindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+        g.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaledColor, 0);
+        g.BindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
+        g.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        g.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth);
+        scaledW = w;
+        scaledH = h;
+        if (g.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("renderer: the reduced-resolution target cannot be made; drawing at full size");
+            g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            DeleteScaledTarget();
+            failedScaledTarget = true;
+            return false;
+        }
+    }
+    g.BindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+    return true;
 }
 
 bool Renderer::Impl::Init(std::string* error) {
@@ -90,13 +147,34 @@ bool Renderer::Impl::Init(std::string* error) {
     return true;
 }
 
+void Renderer::Impl::StretchScaledTarget(int w, int h) {
+    auto& g = gl::f;
+    g.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.Viewport(0, 0, w, h);
+    g.Disable(GL_DEPTH_TEST);
+    g.Disable(GL_BLEND);
+    g.Disable(GL_CULL_FACE);
+    g.UseProgram(stretchProgram);
+    activeMesh = -1;
+    g.ActiveTexture(GL_TEXTURE0);
+    g.BindTexture(GL_TEXTURE_2D, scaledColor);
+    g.Uniform1i(stretchTex, 0);
+    g.BindVertexArray(emptyVao);
+    g.DrawArrays(GL_TRIANGLES, 0, 3);
+    g.BindVertexArray(0);
+}
+
 void Renderer::Impl::Frame(float frameAlpha) {
     auto& g = gl::f;
     stats = Stats{};
     alpha = frameAlpha;
     if ((++frame & 255) == 0) Prune();
     const int w = Screen::width(), h = Screen::height();
-    g.Viewport(0, 0, w, h);
+    const RenderQuality& quality = RenderQuality::Current();
+    const float scale = std::clamp(quality.renderScale, 0.25f, 1.f);
+    const int sw = std::max(1, int(float(w) * scale + 0.5f)), sh = std::max(1, int(float(h) * scale + 0.5f));
+    const bool scaled = (sw != w || sh != h) && !failedScaledTarget && BindScaledTarget(sw, sh);
+    g.Viewport(0, 0, scaled ? sw : w, scaled ? sh : h);
     g.Disable(GL_SCISSOR_TEST);
     g.DepthMask(GL_TRUE);
     g.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -106,7 +184,14 @@ void Renderer::Impl::Frame(float frameAlpha) {
     g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
         view = cam->ViewMatrix();
-        proj = cam->ProjectionMatrix();
+        // A shorter draw distance pulls the far plane (and the fog with it)
+        // in, so culling drops what would only be fog.
+        const float reach = std::clamp(quality.drawDistance, 0.05f, 1.f);
+        float far = cam->farClip * reach;
+        const RenderSettings& rs = RenderSettings::Current();
+        if (reach < 1.f && rs.fog) far = std::min(far, rs.fogEnd * reach * 1.1f);
+        proj = glm::perspective(glm::radians(cam->fieldOfView), cam->aspect(), cam->nearClip,
+                                std::max(cam->nearClip * 2.f, far));
         viewProj = proj * view;
         eye = cam->transform().position();
         frustum.From(viewProj);
@@ -128,6 +213,7 @@ void Renderer::Impl::Frame(float frameAlpha) {
         g.Disable(GL_BLEND);
         g.BindVertexArray(0);
     }
+    if (scaled) StretchScaledTarget(w, h);
     draw2d.Begin(w, h);
     if (owner->drawOverlay) owner->onOverlay();
     stats.overlayDrawCalls = draw2d.End();

@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RendererInternal.h"
 
 namespace platform {
@@ -74,6 +75,7 @@ void Renderer::Impl::UploadInstances() {
 void Renderer::Impl::SetCommonUniforms() {
     auto& g = gl::f;
     const RenderSettings& rs = RenderSettings::Current();
+    const float fogScale = std::clamp(RenderQuality::Current().drawDistance, 0.05f, 1.f);
     Vec3 sunDir = glm::normalize(Vec3(-0.35f, -0.8f, -0.45f));
     Vec3 sunColor(1.f, 0.97f, 0.9f);
     if (Light* l = Light::sun()) {
@@ -92,7 +94,7 @@ void Renderer::Impl::SetCommonUniforms() {
         g.Uniform3f(mesh.ambientSky, amb.x, amb.y, amb.z);
         g.Uniform3f(mesh.ambientGround, ambGround.x, ambGround.y, ambGround.z);
         g.Uniform3f(mesh.fogColor, rs.fogColor.x, rs.fogColor.y, rs.fogColor.z);
-        g.Uniform3f(mesh.fog, rs.fogStart, rs.fogEnd, rs.fog ? 1.f : 0.f);
+        g.Uniform3f(mesh.fog, rs.fogStart * fogScale, rs.fogEnd * fogScale, rs.fog ? 1.f : 0.f);
         g.Uniform1i(mesh.tex, 0);
     }
     activeMesh = -1;

@@ -173,6 +173,13 @@ struct Renderer::Impl {
     size_t instanceCapacity = 0;
     Draw2DBatch draw2d;
     void* inFlight = nullptr;  // off screen: the fence of the frame still being drawn
+    // The 3D view drawn below the screen's resolution (RenderQuality), then
+    // stretched onto the screen; made on first use, remade on a new size.
+    unsigned scaledFbo = 0, scaledColor = 0, scaledDepth = 0;  // colour is a texture
+    unsigned stretchProgram = 0;
+    int stretchTex = -1;
+    int scaledW = 0, scaledH = 0;
+    bool failedScaledTarget = false;
 
     std::unordered_map<render_detail::GroupKey, std::unique_ptr<DrawGroup>, render_detail::GroupKeyHash> groups;
     std::unordered_map<render_detail::CellKey, std::unique_ptr<StaticCell>, render_detail::CellKeyHash> cells;
@@ -201,6 +208,11 @@ struct Renderer::Impl {
     ~Impl();
     bool Init(std::string* error);
     void Frame(float alpha);
+    // Binds the scaled target at w x h; false (the screen stays bound) when it cannot be made.
+    bool BindScaledTarget(int w, int h);
+    void DeleteScaledTarget();
+    // Draws the scaled target over the whole screen (the screen bound).
+    void StretchScaledTarget(int w, int h);
     void Pace();
 
     // Bookkeeping (RendererBatches.cpp).

@@ -95,6 +95,23 @@ inline const char* MeshVariant(bool textured, bool twoSided) {
 // A full-screen triangle with the sky gradient and a soft sun. The view ray
 // is linear across the screen, so it comes interpolated; the powers are
 // one exp2 and log2 for the gradient and repeated squares for the sun.
+// The 3D view drawn at a reduced resolution, stretched over the screen.
+inline constexpr const char* kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+)";
+
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 out vec4 vRay;

@@ -11,6 +11,7 @@
 #include "game/missions/MissionTimer.h"
 #include "game/progress/GameConstants.h"
 #include "game/progress/UserProgress.h"
+#include "game/ui/SettingUI.h"
 #include "platform/bus/Bus.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/physics/Collision.h"
@@ -183,16 +184,22 @@ TEST_F(HudMissionTest, SettingsAndShopOpenTheirScreens) {
         const char* button;
         const char* line;
     } cases[] = {
-        {"Settings", "Settings screen asked for; it has no panel yet"},
+        {"Settings", "Settings opened"},
         {"Shop", "Shop opened"},
     };
     ASSERT_NE(platform::Content::Instantiate("ui/ShopUI"), nullptr);
-    Seconds(0.1f);  // the shop's first run closes it
+    ASSERT_NE(platform::Content::Instantiate("ui/SettingUI"), nullptr);
+    Seconds(0.1f);  // their first runs close them
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         platform::Button* button = c.button == std::string("Settings") ? hud->settingBttn.Get() : hud->shopBttn.Get();
         ASSERT_NE(button, nullptr);
         Tap(*button);
         EXPECT_TRUE(log.Has(c.line));
+        // The settings screen covers the HUD until it is closed.
+        if (game::SettingUI* s = game::SettingUI::Instance(); s && s->isOpen()) {
+            s->OnCloseButtn();
+            Seconds(0.3f);
+        }
     }
 }

@@ -1,0 +1,10 @@
+#include "platform/render/RenderQuality.h"
+
+namespace platform {
+
+RenderQuality& RenderQuality::Current() {
+    static RenderQuality q;
+    return q;
+}
+
+}  // namespace platform
