@@ -4,7 +4,7 @@
 // A button of another type keeps its picture.
 #include <string>
 
-#include "platform/input/DashboardButton.h"
+#include "platform/vehicle/DashboardButton.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "platform/input/DashboardButton.h"
+#include "platform/vehicle/DashboardButton.h"
 
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
