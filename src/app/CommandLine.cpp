@@ -51,12 +51,15 @@ int Refuse(std::ostream& err, const std::string& option, const std::string& why)
     return 1;
 }
 
-// "" or "free" | "police" | "garage" | "mission:ID[:missout|restart|ads]".
+// "" or "free" | "police[:wreck|repair]" | "garage" | "mission:ID[:missout|restart|ads]".
 std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     using Kind = AutopilotMode::Kind;
     AutopilotMode mode;
     if (text.empty() || text == "free") mode.kind = Kind::FreeRide;
-    else if (text == "police") mode.kind = Kind::Police;
+    else if (text == "police" || text == "police:wreck" || text == "police:repair") {
+        mode.kind = Kind::Police;
+        mode.choice = text == "police" ? "" : text.substr(7);
+    }
     else if (text == "garage") mode.kind = Kind::Garage;
     else if (text.rfind("mission:", 0) == 0) {
         mode.kind = Kind::Mission;
@@ -97,7 +100,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police, garage")
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads], police[:wreck|repair], garage")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));

@@ -110,6 +110,11 @@ bool DialogAnswerer::Update(float unscaledDt) {
         const Vec2 at = RectTransform::Of(yes->gameObject())->screenRect().center();
         Log::Info("Autopilot: pressed Yes (\"{}\" at ({:.0f}, {:.0f}))", yes->gameObject().name(), at.x, at.y);
         Press(at);
+    } else if (Button* fix = FindButton(repairCaption, repairButton)) {
+        const Vec2 at = RectTransform::Of(fix->gameObject())->screenRect().center();
+        Log::Info("Autopilot: pressed \"{}\" on the wrecked-car dialog at ({:.0f}, {:.0f})", fix->gameObject().name(),
+                  at.x, at.y);
+        Press(at);
     }
     return false;
 }

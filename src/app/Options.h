@@ -10,7 +10,8 @@ struct AutopilotMode {
     enum class Kind { None, FreeRide, Mission, Police, Garage };
     Kind kind = Kind::None;
     int missionId = 0;              // mission:ID
-    std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads
+    std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads;
+                                    // police:CHOICE, the police bot's plan: "" (escape) | wreck | repair
 };
 
 struct Options {

@@ -34,6 +34,8 @@ void AIDriver::Reflect(FieldVisitor& v) {
     v.Field("directRange", directRange);
     v.Field("flank", flank);
     v.Field("cornerSpeed", cornerSpeed);
+    v.Field("cornerMargin", cornerMargin);
+    v.Field("rammingSpeed", rammingSpeed);
 }
 
 void AIDriver::OnCreate() {
@@ -138,7 +140,7 @@ void AIDriver::FixedUpdate() {
                 aim += v * lead;
                 const float theirs = glm::length(v) * 3.6f;
                 // Close: a little faster than the target, to hit it, not overshoot it.
-                if (dist < 30.f) want = std::min(want, theirs + 12.f + dist);
+                if (dist < 30.f) want = std::min(want, theirs + rammingSpeed + 0.6f * dist);
                 // Middle range: one to each side of the target, to box it in.
                 const Vec3 flat(v.x, 0.f, v.z);
                 if (dist > 12.f && dist < 45.f && glm::length(flat) > 2.f) {
@@ -185,7 +187,7 @@ Vec3 AIDriver::Waypoint(const Vec3& goal, float dt, float& wantKmh) {
     // The first corner not yet reached (the path starts where the car stood).
     size_t i = 1;
     while (i + 1 < corners_.size() && Flat(corners_[i], pos) < 5.f) ++i;
-    const Vec3 c = corners_[i];
+    Vec3 c = corners_[i];
     if (i + 1 < corners_.size()) {
         // Slow for the turn at that corner, more the sharper it is and the nearer.
         Vec3 in = c - pos, out = corners_[i + 1] - c;
@@ -194,6 +196,9 @@ Vec3 AIDriver::Waypoint(const Vec3& goal, float dt, float& wantKmh) {
         if (li > 0.1f && lo > 0.1f) {
             const float cosTurn = glm::dot(in, out) / (li * lo);
             const float sharp = std::clamp(1.f - cosTurn, 0.f, 1.f);  // 0 straight, 1 right angle
+            // The path's corners lie on the kerb of the building's corner: swing wide of it.
+            const Vec3 outward = in / li - out / lo;
+            if (glm::length(outward) > 0.05f) c += glm::normalize(outward) * cornerMargin * sharp;
             const float atCorner = glm::mix(wantKmh, cornerSpeed, sharp);
             // Braking distance from here to the corner at about 7 m/s^2.
             const float reachable = std::sqrt(atCorner / 3.6f * atCorner / 3.6f + 14.f * li) * 3.6f;

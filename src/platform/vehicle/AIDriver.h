@@ -42,6 +42,8 @@ public:
     float directRange = 22.f;         // m: closer than this it drives straight at the target
     float flank = 4.f;                // m to the target's side it aims at middle range (sign: which side)
     float cornerSpeed = 55.f;         // km/h through a right-angle corner of the path
+    float cornerMargin = 4.f;         // m it keeps wide of a right-angle corner's kerb
+    float rammingSpeed = 8.f;         // km/h faster than the target when it hits it
 
     // ---- operations -----------------------------------------------------------
     Mode GetMode() const { return mode; }
