@@ -70,6 +70,15 @@ Button* DialogAnswerer::FindButtonUnder(GameObject& root, std::string_view capti
     return nullptr;
 }
 
+bool DialogAnswerer::PressButton(std::string_view caption, std::string_view objectName) {
+    Button* b = FindButton(caption, objectName);
+    if (!b) return false;
+    const Vec2 at = RectTransform::Of(b->gameObject())->screenRect().center();
+    Log::Info("Autopilot: pressed \"{}\" at ({:.0f}, {:.0f})", b->gameObject().name(), at.x, at.y);
+    Press(at);
+    return true;
+}
+
 void DialogAnswerer::Press(const Vec2& at) {
     sincePress_ = 0.f;
     Input& input = Input::Get();

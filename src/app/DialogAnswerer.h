@@ -45,6 +45,9 @@ public:
     // centre would reach; null when there is none.
     platform::Button* FindButton(std::string_view caption, std::string_view objectName);
 
+    // Presses that button (as FindButton finds it) now; false when there is none.
+    bool PressButton(std::string_view caption, std::string_view objectName);
+
 private:
     bool AnswerOverlay(float unscaledDt);
     platform::Button* FindButtonUnder(platform::GameObject& root, std::string_view caption,

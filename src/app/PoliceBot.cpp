@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/driving/health/SeriouslyDamagedUI.h"
 #include "game/driving/police/AIAdapter.h"
 #include "game/driving/police/PoliceCommander.h"
 #include "platform/core/GameObject.h"
@@ -50,8 +51,9 @@ PoliceBot::PoliceBot(const AutopilotMode& mode) {
     if (mode.choice == "wreck") plan_ = Plan::Wreck;
     else if (mode.choice == "repair") plan_ = Plan::RepairInChase;
     if (plan_ == Plan::Wreck) phase_ = Phase::Crash;
-    // Pays for the repair when it can (the free repair is the free ride's way).
-    if (plan_ != Plan::Escape) {
+    // Wrecking it on purpose, it pays for the repair (the free repair is the
+    // free ride's way, and the way out of a chase).
+    if (plan_ == Plan::Wreck) {
         dialogs_.repairButton = "Money";
         dialogs_.repairCaption = "Money";
     }
@@ -73,6 +75,10 @@ void PoliceBot::Update() {
     DrivingInput in;
     DrivingControls& controls = DrivingControls::Get();
     const bool held = dialogs_.Update(Time::unscaledDeltaTime());
+    const game::SeriouslyDamagedUI* wreckDialog = game::SeriouslyDamagedUI::Instance();
+    const bool dialogUp = wreckDialog && wreckDialog->IsTransition();
+    if (dialogUp && !sawDialog_) Log::Info("PoliceBot: the wrecked-car dialog is up; time scale {}", Time::timeScale());
+    sawDialog_ = dialogUp;
     VehicleController* car = VehicleManager::Get().playerVehicle();
     TrafficNetwork* net = TrafficNetwork::Current();
     const float dt = Time::deltaTime();
@@ -110,16 +116,27 @@ void PoliceBot::Step(VehicleController& car, DrivingInput& in, float dt) {
         chaseStart_ = Time::time();
         Log::Info("PoliceBot: the chase is on");
         charges_ = -1;
-        if (plan_ == Plan::RepairInChase) SetPhase(Phase::Crash);
-        else if (phase_ == Phase::Seek) SetPhase(Phase::Flee);
+        if (phase_ == Phase::Seek) SetPhase(Phase::Flee);
     }
     if (!chase && chaseStart_ >= 0.0) {
         Log::Info("PoliceBot: the chase is over after {:.1f} s", Time::time() - chaseStart_);
         LogPoliceFigures();
         chaseStart_ = -1.0;
-        if (phase_ == Phase::Flee) SetPhase(Phase::Done);
+        if (phase_ == Phase::Flee || phase_ == Phase::Wrecked) SetPhase(Phase::Done);
     }
     if (HealthOf(car) < 1 && phase_ != Phase::Wrecked && phase_ != Phase::Done) SetPhase(Phase::Wrecked);
+    // Hurt in the chase: the HUD's repair button (after an ad), which ends it.
+    if (plan_ == Plan::RepairInChase && chase && phase_ == Phase::Flee && HealthOf(car) <= 75) {
+        repairAsked_ += dt;
+        if (repairAsked_ > 1.f && dialogs_.PressButton("REPAIR", "Repair")) {
+            Log::Info("PoliceBot: repairing in the chase with HP {}", HealthOf(car));
+            repairAsked_ = -30.f;  // once: the ad takes its time
+        }
+    }
+    if (plan_ == Plan::RepairInChase && !chase && phase_ == Phase::Done && HealthOf(car) >= 100 && repairAsked_ < 0.f) {
+        Log::Info("PoliceBot: repaired in the chase");
+        repairAsked_ = 0.f;
+    }
     switch (phase_) {
         case Phase::Seek: Seek(car, in, dt); return;
         case Phase::Flee: Flee(car, in, dt); return;
@@ -282,10 +299,11 @@ void PoliceBot::Flee(VehicleController& car, DrivingInput& in, float dt) {
 // ---- wrecking the car ----------------------------------------------------------------
 
 void PoliceBot::Crash(VehicleController& car, DrivingInput& in, float dt) {
-    // Flat out straight ahead; off whatever it hit and again.
+    // Off the road to the right, into the building beside it, and into it
+    // again and again (out of the way of the traffic and the police).
     if (Unstick(car, in, dt)) return;
     in.throttle = 1.f;
-    in.steer = 0.f;
+    in.steer = phaseTime_ < 1.2f && reverses_ == 0 ? 1.f : 0.f;
 }
 
 bool PoliceBot::Unstick(const VehicleController& car, DrivingInput& in, float dt) {
@@ -298,12 +316,14 @@ bool PoliceBot::Unstick(const VehicleController& car, DrivingInput& in, float dt
     }
     const bool pushing = car.speed() < 3.f || (car.inContact() && car.speed() < 8.f);
     stuckFor_ = pushing ? stuckFor_ + dt : 0.f;
-    if (car.speed() > 20.f) reverses_ = 0;
-    if (stuckFor_ < (phase_ == Phase::Crash ? 1.f : 2.f)) return false;
+    if (car.speed() > 20.f && phase_ != Phase::Crash) reverses_ = 0;
+    if (stuckFor_ < (phase_ == Phase::Crash ? 0.4f : 2.f)) return false;
     stuckFor_ = 0.f;
     ++reverses_;
-    reverseFor_ = phase_ == Phase::Crash ? 1.2f : std::min(1.2f + 0.4f * static_cast<float>(reverses_), 3.f);
-    reverseSteer_ = reverses_ % 2 ? 0.8f : -0.8f;
+    // Into a wall: back straight off it and into it again; each knock costs at least a point.
+    const bool crash = phase_ == Phase::Crash;
+    reverseFor_ = crash ? 1.f : std::min(1.2f + 0.4f * static_cast<float>(reverses_), 3.f);
+    reverseSteer_ = crash ? 0.f : reverses_ % 2 ? 0.8f : -0.8f;
     return true;
 }
 

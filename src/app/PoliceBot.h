@@ -4,8 +4,9 @@
 // far from the police and with every nitro charge, until the chase is lost.
 // Two variants test the wreck: police:wreck drives into walls from the start
 // until the car is wrecked and repairs it in the wrecked-car dialog with its
-// money; police:repair starts a chase first and then does the same, which
-// ends the chase without a reward.
+// money; police:repair starts a chase and, once the police have brought
+// the car down to 75 HP, presses the HUD's repair button (a repair after a
+// rewarded ad), which ends the chase without a reward.
 //
 // It drives through the same controls a player uses and presses the
 // dialogs' buttons through queued pointer presses, and it logs each step and
@@ -77,6 +78,8 @@ private:
     float pressFor_ = 0.f;
     int charges_ = -1;  // nitro charges left (-1: not read yet)
     bool boosting_ = false;
+    bool sawDialog_ = false;
+    float repairAsked_ = 0.f;  // s hurt in the chase; below 0 once the HUD's repair was pressed
     double chaseStart_ = -1.0;
     double nextReport_ = 10.0;
 };

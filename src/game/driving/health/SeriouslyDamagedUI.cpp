@@ -135,7 +135,7 @@ void SeriouslyDamagedUI::UseMoney() {
     const int money = UserProgress::Money();
     if (money < cost) return;
     UserProgress::SetMoney(money - cost);
-    Log::Info("Repair dialog: repaired for {}", cost);
+    Log::Info("Repair dialog: repaired for {}, money now {}", cost, UserProgress::Money());
     RepairCar();
 }
 

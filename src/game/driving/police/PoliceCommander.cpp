@@ -9,7 +9,10 @@
 #include "platform/bus/Bus.h"
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/minimap/MinimapIcon.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/tween/Tween.h"
 
@@ -62,9 +65,17 @@ void PoliceCommander::SetIsAlert(bool value) {
     AudioManager* audio = AudioManager::Instance();
     if (value) {
         ++chases_;
-        Log::Info("Police: chase started with {} cars", policeCars.size());
         ChasePlayerCmd();
         if (audio) audio->PlayPoliceChaseAudio();
+        int icons = 0;
+        for (const auto& car : policeCars)
+            if (const AIAdapter* cop = car.Get())
+                if (const platform::MinimapIcon* icon = cop->minimapEntity.Get()) icons += icon->IsShown() ? 1 : 0;
+        const platform::AudioSource* siren = audio ? audio->soundAudioSource.Get() : nullptr;
+        const platform::Minimap* map = platform::Minimap::Active();
+        Log::Info("Police: chase started with {} cars; siren {}, {} police icons on the minimap, alarm {}",
+                  policeCars.size(), siren && siren->isPlaying() ? "on" : "off", icons,
+                  map && map->alarmOn() ? "on" : "off");
         return;
     }
     Log::Info("Police: chase over");
