@@ -11,7 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/UITween.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Ease.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -49,7 +50,7 @@ void HpUI::OnEnable() {
 void HpUI::OnDisable() {
     vehicleChanged_.Disconnect();
     carHooks_.Clear();
-    bodyTween_.Kill();
+    fadeStep_ = 0;
 }
 
 void HpUI::OnPlayerVehicleChanged(VehicleController* car) {
@@ -80,17 +81,37 @@ void HpUI::UpdateHp(int currentHp, int maxHp) {
     }
     platform::Graphic* body = bodyIcon.Get();
     if (!body) return;
-    // The last change wins: a hit during the shading starts it afresh.
-    bodyTween_.Kill();
-    const Ref<platform::Graphic> ref(body);
-    const platform::Color shade = ShadeFor(currentHp, maxHp);
-    Ref<HpUI> self(this);
-    bodyTween_ = platform::UITween::ColorTo(*body, damageColor, kToDamageDuration)
-                     .SetUnscaled()
-                     .OnComplete([self, ref, shade] {
-                         if (!self || !ref) return;
-                         self->bodyTween_ = platform::UITween::ColorTo(*ref, shade, kToShadeDuration).SetUnscaled();
-                     });
+    // The last change wins: a hit during the shading starts it afresh. Run
+    // here rather than by the tween engine, so that a hit allocates nothing.
+    shade_ = ShadeFor(currentHp, maxHp);
+    fadeFrom_ = body->color();
+    fadeTo_ = damageColor;
+    fadeTime_ = 0.f;
+    fadeLength_ = kToDamageDuration;
+    fadeStep_ = 1;
+}
+
+void HpUI::Update() {
+    if (fadeStep_ == 0) return;
+    platform::Graphic* body = bodyIcon.Get();
+    if (!body) {
+        fadeStep_ = 0;
+        return;
+    }
+    fadeTime_ += platform::Time::unscaledDeltaTime();
+    const float t = std::min(fadeTime_ / fadeLength_, 1.f);
+    body->SetColor(fadeFrom_ + (fadeTo_ - fadeFrom_) * platform::Evaluate(platform::Ease::OutQuad, t));
+    if (t < 1.f) return;
+    if (fadeStep_ == 2) {
+        fadeStep_ = 0;
+        return;
+    }
+    // At the damage colour: on to the colour of the car's health.
+    fadeFrom_ = fadeTo_;
+    fadeTo_ = shade_;
+    fadeTime_ = 0.f;
+    fadeLength_ = kToShadeDuration;
+    fadeStep_ = 2;
 }
 
 void HpUI::UpdateWheel(int index) {
@@ -99,12 +120,12 @@ void HpUI::UpdateWheel(int index) {
 }
 
 void HpUI::DestroyBody() {
-    bodyTween_.Kill();
+    fadeStep_ = 0;
     if (platform::Graphic* body = bodyIcon.Get()) body->SetColor(damageColor);
 }
 
 void HpUI::ResetSilhouette() {
-    bodyTween_.Kill();
+    fadeStep_ = 0;
     for (const auto& icon : wheelIcon)
         if (icon) icon->SetColor(normalColor);
     if (platform::Graphic* body = bodyIcon.Get()) body->SetColor(normalColor);

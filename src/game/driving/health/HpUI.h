@@ -13,7 +13,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Signal.h"
-#include "platform/tween/Tween.h"
 
 namespace platform {
 class GameObject;
@@ -55,6 +54,7 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     // Stops the car and opens the wrecked-car dialog (for a scene event).
@@ -65,7 +65,13 @@ private:
     platform::Connection vehicleChanged_;
     platform::Connections carHooks_;
     platform::Connection repairClick_;
-    platform::TweenHandle bodyTween_;
+    // The body's shading: to damageColor (step 1), then to shade_ (step 2).
+    int fadeStep_ = 0;
+    float fadeTime_ = 0.f;
+    float fadeLength_ = 0.f;
+    platform::Color fadeFrom_{1.f};
+    platform::Color fadeTo_{1.f};
+    platform::Color shade_{1.f};
 };
 
 }  // namespace game
