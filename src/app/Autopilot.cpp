@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/driving/police/PoliceCommander.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -220,7 +221,12 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
             const float junction = planner_.places().streetWidth * 0.6f;
             const bool crossing = planner_.router().InJunction(car.transform().position(), junction);
             float limit = driver_.TrafficLimit(car, track_, net, !crossing, &blocker);
-            if (creepFor_ > 0.f) {
+            const game::PoliceCommander* police = game::PoliceCommander::staticScript.Get();
+            if (police && police->IsAlert()) {
+                // Chased: no queueing behind the traffic, it goes round or through.
+                limit = Track::kNoLimit;
+                waitFor_ = 0.f;
+            } else if (creepFor_ > 0.f) {
                 // Edging out into cross traffic that leaves no gap.
                 creepFor_ -= dt;
                 limit = 3.f;

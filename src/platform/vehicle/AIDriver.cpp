@@ -36,6 +36,7 @@ void AIDriver::Reflect(FieldVisitor& v) {
     v.Field("cornerSpeed", cornerSpeed);
     v.Field("cornerMargin", cornerMargin);
     v.Field("rammingSpeed", rammingSpeed);
+    v.Field("holdDistance", holdDistance);
 }
 
 void AIDriver::OnCreate() {
@@ -141,6 +142,13 @@ void AIDriver::FixedUpdate() {
                 const float theirs = glm::length(v) * 3.6f;
                 // Close: a little faster than the target, to hit it, not overshoot it.
                 if (dist < 30.f) want = std::min(want, theirs + rammingSpeed + 0.6f * dist);
+                // Beside a target that has stopped: hold there and block it
+                // rather than shove it along (it may still get out).
+                if (dist < holdDistance && theirs < 6.f) {
+                    car_->SetInput(VehicleInput{0.f, car_->forwardSpeed() > 0.5f ? 1.f : 0.f, 0.f, true, false});
+                    WatchStuck(false, dt);
+                    return;
+                }
                 // Middle range: one to each side of the target, to box it in.
                 const Vec3 flat(v.x, 0.f, v.z);
                 if (dist > 12.f && dist < 45.f && glm::length(flat) > 2.f) {

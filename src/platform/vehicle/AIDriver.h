@@ -9,7 +9,8 @@
 // (planned again every repathInterval, into a buffer kept from the start, so
 // a chase allocates nothing); near the target, or with no mesh, it drives
 // straight at it. Chasers spread out to either side of the target at middle
-// range (flank) and go straight in to ram when close. A car that pushes and
+// range (flank) and go straight in to ram when close, and hold beside a target
+// that has stopped instead of shoving it along. A car that pushes and
 // goes nowhere backs out and tries the other way.
 #include <functional>
 #include <vector>
@@ -44,6 +45,7 @@ public:
     float cornerSpeed = 55.f;         // km/h through a right-angle corner of the path
     float cornerMargin = 4.f;         // m it keeps wide of a right-angle corner's kerb
     float rammingSpeed = 8.f;         // km/h faster than the target when it hits it
+    float holdDistance = 7.f;         // m: this close to a stopped target it holds and blocks
 
     // ---- operations -----------------------------------------------------------
     Mode GetMode() const { return mode; }
