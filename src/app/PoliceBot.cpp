@@ -122,7 +122,13 @@ void PoliceBot::Step(VehicleController& car, DrivingInput& in, float dt) {
         Log::Info("PoliceBot: the chase is over after {:.1f} s", Time::time() - chaseStart_);
         LogPoliceFigures();
         chaseStart_ = -1.0;
-        if (phase_ == Phase::Flee || phase_ == Phase::Wrecked) SetPhase(Phase::Done);
+        // Lost them: done. Caught (wrecked and repaired): once more, from here.
+        const bool escaped = police && police->escapesPaid() > escapesSeen_;
+        if (police) escapesSeen_ = police->escapesPaid();
+        if (plan_ == Plan::Escape && !escaped && (phase_ == Phase::Flee || phase_ == Phase::Wrecked))
+            pendingSeek_ = true;
+        else if (phase_ == Phase::Flee || phase_ == Phase::Wrecked)
+            SetPhase(Phase::Done);
     }
     if (HealthOf(car) < 1 && phase_ != Phase::Wrecked && phase_ != Phase::Done) SetPhase(Phase::Wrecked);
     // Hurt in the chase: the HUD's repair button (after an ad), which ends it.
@@ -146,7 +152,8 @@ void PoliceBot::Step(VehicleController& car, DrivingInput& in, float dt) {
             // the dialog has repaired the car.
             if (HealthOf(car) >= 100) {
                 Log::Info("PoliceBot: repaired");
-                SetPhase(Phase::Done);
+                SetPhase(pendingSeek_ ? Phase::Seek : Phase::Done);
+                pendingSeek_ = false;
                 return;
             }
             pressFor_ += dt;
@@ -278,6 +285,13 @@ void PoliceBot::Flee(VehicleController& car, DrivingInput& in, float dt) {
     if (!hasTrack_) {
         in.throttle = 1.f;
         return;
+    }
+    // Hemmed in (slow, but not pushing at anything): another way out.
+    slowFor_ = car.speed() < 15.f ? slowFor_ + dt : 0.f;
+    if (slowFor_ > 4.f) {
+        slowFor_ = 0.f;
+        hasTrack_ = PlanGetaway(car);
+        if (!hasTrack_) return;
     }
     driver_.Locate(car, track_);
     if (std::abs(driver_.off()) > 10.f) {

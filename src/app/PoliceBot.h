@@ -1,7 +1,8 @@
 #pragma once
 // A driver bot for --autopilot police: it finds a police car in the traffic,
 // drives into it to start a chase, and then drives away along the roads,
-// far from the police and with every nitro charge, until the chase is lost.
+// far from the police and with every nitro charge, until the chase is lost;
+// caught and wrecked, it takes the free repair and tries again.
 // Two variants test the wreck: police:wreck drives into walls from the start
 // until the car is wrecked and repairs it in the wrecked-car dialog with its
 // money; police:repair starts a chase and, once the police have brought
@@ -79,6 +80,9 @@ private:
     int charges_ = -1;  // nitro charges left (-1: not read yet)
     bool boosting_ = false;
     bool sawDialog_ = false;
+    float slowFor_ = 0.f;
+    int escapesSeen_ = 0;
+    bool pendingSeek_ = false;  // caught: seek another chase once repaired
     float repairAsked_ = 0.f;  // s hurt in the chase; below 0 once the HUD's repair was pressed
     double chaseStart_ = -1.0;
     double nextReport_ = 10.0;

@@ -45,7 +45,7 @@ public:
     float cornerSpeed = 55.f;         // km/h through a right-angle corner of the path
     float cornerMargin = 4.f;         // m it keeps wide of a right-angle corner's kerb
     float rammingSpeed = 8.f;         // km/h faster than the target when it hits it
-    float holdDistance = 7.f;         // m: this close to a stopped target it holds and blocks
+    float holdDistance = 5.f;         // m: this close to a stopped target it holds and blocks
 
     // ---- operations -----------------------------------------------------------
     Mode GetMode() const { return mode; }
