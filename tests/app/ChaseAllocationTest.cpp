@@ -1,8 +1,10 @@
 // A police chase in the shipped city, in this process: once it is going,
 // its frames allocate nothing on the heap, apart from frames that write a
 // line to the log (a touch says so). The player's car is protected from
-// damage here: its first dent and the saving of its dents when it rests are
-// the damage's own (and tested with it), not the chase's.
+// damage here, and the cash props and speed gates are put away: its first
+// dent, the saving of its dents and the flying cash of a prop the police
+// push it through are the damage's and the rewards' own (and tested with
+// them), not the chase's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include "game/progress/GameConstants.h"
 #include "platform/bus/Bus.h"
 #include "platform/content/SceneManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -48,6 +51,8 @@ TEST_F(ChaseInTheCity, ChaseFramesAllocateNothing) {
     VehicleController* player = VehicleManager::Get().playerVehicle();
     ASSERT_NE(player, nullptr);
     player->SetInvulnerable(true);
+    for (const auto& go : world->ActiveScene().objects())
+        if (!go->transform().parent() && (go->name() == "CashProps" || go->name() == "SpeedGates")) go->SetActive(false);
     const game::PoliceCommander* police = game::PoliceCommander::staticScript.Get();
     ASSERT_NE(police, nullptr);
     ASSERT_EQ(police->policeCars.size(), 6u) << "the spawner hands every police car to the commander";
