@@ -223,6 +223,8 @@ void AIDriver::WatchStuck(bool wantsToGo, float dt) {
         if (slowFor_ > kLongStuck && !countedStuck_) {
             countedStuck_ = true;
             ++longStucks_;
+            const Vec3 p = transform().position();
+            Log::Info("AI driver \"{}\": stuck for {:.0f} s at ({:.0f}, {:.0f}), {:.0f} s into the game", gameObject().name(), kLongStuck, p.x, p.z, Time::time());
         }
     } else if (car_->speed() > 8.f) {
         slowFor_ = 0.f;

@@ -75,6 +75,8 @@ public:
     static constexpr float kLongStuck = 5.f;
     int longStucks() const { return longStucks_; }
     float longestStuck() const { return longestStuck_; }
+    // How long it has stood stuck just now (0: moving).
+    float stuckFor() const { return slowFor_; }
     // Corners of the last path planned (empty: driving straight).
     const std::vector<Vec3>& pathCorners() const { return corners_; }
 

@@ -5,6 +5,7 @@
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/minimap/MinimapIcon.h"
 #include "platform/physics/Collision.h"
@@ -101,6 +102,7 @@ void AIAdapter::EnablePatrol() {
         ai->SetChaseTarget(nullptr);
         ai->SetMode(AIDriver::Mode::MoveToPosition);
         state_ = State::Returning;
+        returningFor_ = 0.f;
     } else {
         Log::Info("Police car \"{}\": no lane to go back to; it stops", gameObject().name());
         StopWhereItIs();
@@ -120,6 +122,17 @@ void AIAdapter::GoBackToPatrol() {
     }
     lanes->SetFollowing(true);
     state_ = State::Traffic;
+}
+
+void AIAdapter::Update() {
+    if (state_ != State::Returning) return;
+    returningFor_ += platform::Time::deltaTime();
+    const AIDriver* ai = rrcAI.Get();
+    if (!ai || (ai->stuckFor() < kGiveUpStuck && returningFor_ < kGiveUpReturning)) return;
+    // Wedged on the way back: out of the player's sight it just takes its lane.
+    const platform::VehicleController* player = platform::VehicleManager::Get().playerVehicle();
+    if (player && glm::length(player->transform().position() - transform().position()) < kUnseenDistance) return;
+    GoBackToPatrol();
 }
 
 void AIAdapter::TakenBackByTraffic() {

@@ -27,6 +27,11 @@ public:
     static constexpr float kLaneSearchRadius = 30.f;
     // With no lane that near, how far it looks before it gives up and stops.
     static constexpr float kWideLaneSearchRadius = 400.f;
+    // On the way back, stuck this long (or this long on the way at all), and
+    // this far from the player: it rejoins its lane where it is nearest.
+    static constexpr float kGiveUpStuck = 6.f;
+    static constexpr float kGiveUpReturning = 40.f;
+    static constexpr float kUnseenDistance = 60.f;
 
     enum class State { Traffic, Chase, Returning, Stopped };
 
@@ -55,6 +60,7 @@ public:
     void Reflect(platform::FieldVisitor& v) override;
     void OnCreate() override;
     void OnCollisionEnter(const platform::Collision& c) override;
+    void Update() override;
 
 private:
     void StopWhereItIs();
@@ -62,6 +68,7 @@ private:
     bool harmless_ = false;
     State state_ = State::Traffic;
     int lane_ = -1;  // of testPath
+    float returningFor_ = 0.f;
     platform::Connections driverHooks_;
 };
 
