@@ -11,6 +11,7 @@
 #include "platform/traffic/LaneFollower.h"
 #include "platform/traffic/TrafficNetwork.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleManager.h"
 
 using namespace platform;
@@ -58,6 +59,7 @@ void Autopilot::Update() {
     }
     if (car_.Get() != &car->gameObject()) NewCar(*car);
     const float dt = Time::deltaTime();
+    RepairInAChase(*car, dt);
     // A fresh car drops onto the road: let it land before driving off.
     if (waited_ < startDelay || car->resetting()) {
         waited_ += dt;
@@ -80,6 +82,22 @@ void Autopilot::Update() {
     }
     if (dt > 0.f) Drive(*car, in);
     controls.Override(in);
+}
+
+void Autopilot::RepairInAChase(const VehicleController& car, float dt) {
+    // Worn down in a chase it does not get out of: the HUD's repair (after
+    // an ad) ends it, as a player who wants to get on would.
+    const game::PoliceCommander* police = game::PoliceCommander::staticScript.Get();
+    sinceChaseRepair_ += dt;
+    if (!police || !police->IsAlert() || sinceChaseRepair_ < kChaseRepairInterval) return;
+    const auto* damage = car.GetComponent<VehicleDamage>();
+    if (!damage || damage->Health() > 75) return;
+    if (dialogs_.PressButton("REPAIR", "Repair")) {
+        Log::Info("Autopilot: repairing in the chase with HP {}", damage->Health());
+        sinceChaseRepair_ = 0.f;
+    } else {
+        sinceChaseRepair_ = kChaseRepairInterval - 5.f;  // look again in a while
+    }
 }
 
 // ---- legs ----------------------------------------------------------------------
