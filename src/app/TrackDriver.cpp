@@ -80,9 +80,6 @@ float TrackDriver::TrafficLimit(const VehicleController& car, const Track& track
         return true;
     };
     for (const LaneFollower* f : network.followers()) {
-        // A car someone else drives now (a police car after us) is not
-        // traffic to wait for: it would wait for us in turn.
-        if (!f->following() && !f->released()) continue;
         const Vec3 at = f->onLane() ? f->position() : f->transform().position();
         const Vec3 d = at - pos;
         if (d.x * d.x + d.z * d.z > (horizon + 15.f) * (horizon + 15.f)) continue;
