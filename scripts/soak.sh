@@ -42,7 +42,8 @@ fail() {
 }
 
 [ "$status" -eq 0 ] || fail "the game exited with status $status"
-grep -q "Ran ${seconds}.0 s of game time" "$log" || fail "the run did not reach $seconds s of game time"
+# The run's clock: the game's own stands still while a dialog pauses the game.
+grep -q "Ran ${seconds}.0 s, " "$log" || fail "the run did not last $seconds s"
 
 # Driving: the autopilot reports where the car is every 10 s of game time.
 # Over the last minute the car must have covered ground and got somewhere: a

@@ -314,7 +314,8 @@ int App::Run() {
         status = 1;
     }
     SaveFile::Default().Drain();  // a backup asked for at the last break finishes while all is alive
-    Log::Info("Ran {:.1f} s of game time, {} errors", Time::time(), Log::ErrorCount());
+    // The game's clock stands while a dialog pauses it; the run's does not.
+    Log::Info("Ran {:.1f} s, {:.1f} s of game time, {} errors", Time::unscaledTime(), Time::time(), Log::ErrorCount());
     return status;
 }
 

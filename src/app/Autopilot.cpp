@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/driving/police/PoliceCommander.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -10,6 +11,7 @@
 #include "platform/traffic/LaneFollower.h"
 #include "platform/traffic/TrafficNetwork.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleManager.h"
 
 using namespace platform;
@@ -57,6 +59,7 @@ void Autopilot::Update() {
     }
     if (car_.Get() != &car->gameObject()) NewCar(*car);
     const float dt = Time::deltaTime();
+    RepairInAChase(*car, dt);
     // A fresh car drops onto the road: let it land before driving off.
     if (waited_ < startDelay || car->resetting()) {
         waited_ += dt;
@@ -79,6 +82,22 @@ void Autopilot::Update() {
     }
     if (dt > 0.f) Drive(*car, in);
     controls.Override(in);
+}
+
+void Autopilot::RepairInAChase(const VehicleController& car, float dt) {
+    // Worn down in a chase it does not get out of: the HUD's repair (after
+    // an ad) ends it, as a player who wants to get on would.
+    const game::PoliceCommander* police = game::PoliceCommander::staticScript.Get();
+    sinceChaseRepair_ += dt;
+    if (!police || !police->IsAlert() || sinceChaseRepair_ < kChaseRepairInterval) return;
+    const auto* damage = car.GetComponent<VehicleDamage>();
+    if (!damage || damage->Health() > 75) return;
+    if (dialogs_.PressButton("REPAIR", "Repair")) {
+        Log::Info("Autopilot: repairing in the chase with HP {}", damage->Health());
+        sinceChaseRepair_ = 0.f;
+    } else {
+        sinceChaseRepair_ = kChaseRepairInterval - 5.f;  // look again in a while
+    }
 }
 
 // ---- legs ----------------------------------------------------------------------
@@ -220,7 +239,12 @@ void Autopilot::DriveMove(VehicleController& car, DrivingInput& in, float dt) {
             const float junction = planner_.places().streetWidth * 0.6f;
             const bool crossing = planner_.router().InJunction(car.transform().position(), junction);
             float limit = driver_.TrafficLimit(car, track_, net, !crossing, &blocker);
-            if (creepFor_ > 0.f) {
+            const game::PoliceCommander* police = game::PoliceCommander::staticScript.Get();
+            if (police && police->IsAlert()) {
+                // Chased: no queueing behind the traffic, it goes round or through.
+                limit = Track::kNoLimit;
+                waitFor_ = 0.f;
+            } else if (creepFor_ > 0.f) {
                 // Edging out into cross traffic that leaves no gap.
                 creepFor_ -= dt;
                 limit = 3.f;

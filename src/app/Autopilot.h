@@ -9,6 +9,10 @@
 // will not move it turns round and takes another way; and it waits for a
 // car that has just appeared to land and settle.
 //
+// Chased by the police, it does not queue in the traffic, and worn down to
+// 75 HP it repairs the car with the HUD's repair button, which ends the
+// chase; wrecked, it takes the wrecked-car dialog's free repair.
+//
 // It drives through the same controls a player uses, answers questions and
 // the service stand-ins' screens through queued pointer presses, and logs a
 // line when it starts each leg and one with what it measured at each place.
@@ -50,7 +54,11 @@ private:
         TurnAround,  // round out of a jam, in as many moves as it takes
     };
 
+    // Seconds of a chase before the bot repairs its worn car with the HUD's button.
+    static constexpr float kChaseRepairInterval = 20.f;
+
     void NewCar(platform::VehicleController& car);
+    void RepairInAChase(const platform::VehicleController& car, float dt);
     // Picks the next leg and builds its track; false when there is none.
     bool PlanNextLeg(const platform::VehicleController& car);
     // The track of the current leg again, from where the car is now.
@@ -114,6 +122,7 @@ private:
     float moveTime_ = 0.f;
     platform::Vec3 turnFrom_{0.f};
 
+    float sinceChaseRepair_ = 0.f;
     float driven_ = 0.f;
     double nextReport_ = 10.0;
     platform::Vec3 last_{0.f};

@@ -58,7 +58,10 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     using Kind = AutopilotMode::Kind;
     AutopilotMode mode;
     if (text.empty() || text == "free") mode.kind = Kind::FreeRide;
-    else if (text == "police") mode.kind = Kind::Police;
+    else if (text == "police" || text == "police:wreck" || text == "police:repair") {
+        mode.kind = Kind::Police;
+        mode.choice = text == "police" ? "" : text.substr(7);
+    }
     else if (text == "garage") mode.kind = Kind::Garage;
     else if (text.rfind("shop:", 0) == 0) {
         mode.kind = Kind::Shop;
@@ -123,8 +126,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash], police, "
-                       "garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park, "
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash], "
+                       "police[:wreck|repair], garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park, "
                        "settings[:wheel|buttons|tilt[:alert]]")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
@@ -174,7 +177,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
                 Refuse(err, "--autopilot", why + " in '" + autopilot + "'");
             else
                 Refuse(err, "--autopilot",
-                       "expected free, police, garage[:PLAN], mission:ID[:missout|restart|ads|idle|crash], "
+                       "expected free, police[:wreck|repair], garage[:PLAN], mission:ID[:missout|restart|ads|idle|crash], "
                        "shop:ITEM, park or settings[:wheel|buttons|tilt[:alert]], found '" + autopilot + "'");
             return std::nullopt;
         }

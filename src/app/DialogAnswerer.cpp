@@ -74,12 +74,12 @@ void DialogAnswerer::Press(const Button& button) {
     Press(RectTransform::Of(button.gameObject())->screenRect().center());
 }
 
-bool DialogAnswerer::PressButton(std::string_view objectName) {
+bool DialogAnswerer::PressButton(std::string_view caption, std::string_view objectName) {
     if (sincePress_ < kPressInterval) return false;
-    Button* b = FindButton({}, objectName);
+    Button* b = FindButton(caption, objectName);
     if (!b) return false;
     const Vec2 at = RectTransform::Of(b->gameObject())->screenRect().center();
-    Log::Info("Autopilot: pressed {} at ({:.0f}, {:.0f})", b->gameObject().name(), at.x, at.y);
+    Log::Info("Autopilot: pressed \"{}\" at ({:.0f}, {:.0f})", b->gameObject().name(), at.x, at.y);
     Press(at);
     return true;
 }
@@ -123,6 +123,11 @@ bool DialogAnswerer::Update(float unscaledDt) {
     if (Button* yes = FindButton("Yes", "YesButton")) {
         const Vec2 at = RectTransform::Of(yes->gameObject())->screenRect().center();
         Log::Info("Autopilot: pressed Yes (\"{}\" at ({:.0f}, {:.0f}))", yes->gameObject().name(), at.x, at.y);
+        Press(at);
+    } else if (Button* fix = FindButton(repairCaption, repairButton)) {
+        const Vec2 at = RectTransform::Of(fix->gameObject())->screenRect().center();
+        Log::Info("Autopilot: pressed \"{}\" on the wrecked-car dialog at ({:.0f}, {:.0f})", fix->gameObject().name(),
+                  at.x, at.y);
         Press(at);
     }
     return false;

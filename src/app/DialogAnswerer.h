@@ -1,6 +1,8 @@
 #pragma once
 // The bot's hand on the screen: when a question waits for a player it
-// presses "Yes", when the service stand-ins wait for one (not headless) it
+// presses "Yes", when the wrecked-car dialog is up it presses its free
+// repair (or the button named in repairButton), when the service stand-ins
+// wait for one (not headless) it
 // accepts their consent form and closes their full-screen ads. Every press
 // is a pointer press and release queued through Input at the button's
 // place on screen, the way a person's click comes in, so it reaches the
@@ -30,6 +32,10 @@ public:
     // Seconds a full-screen ad stays up before the bot closes it.
     static constexpr float kAdWatch = 6.f;
 
+    // The wrecked-car dialog's button the bot presses: its object's name and caption.
+    std::string_view repairButton = "FreeRepair";
+    std::string_view repairCaption = "FREE REPAIR";
+
     // One frame of `unscaledDt` seconds. True while the stand-ins' overlay
     // holds the game up (the drive waits); a question does not.
     bool Update(float unscaledDt);
@@ -42,9 +48,9 @@ public:
 
     // A press and release at the button's centre, queued as a person's.
     void Press(const platform::Button& button);
-    // Presses the button named `objectName` that FindButton finds, unless a
-    // press went in less than kPressInterval ago; true when it pressed.
-    bool PressButton(std::string_view objectName);
+    // Presses the button FindButton finds, unless a press went in less than
+    // kPressInterval ago; true when it pressed.
+    bool PressButton(std::string_view caption, std::string_view objectName);
 
 private:
     bool AnswerOverlay(float unscaledDt);

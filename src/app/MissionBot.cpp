@@ -167,7 +167,7 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
                                              Vec3(car.transform().position().x, 0.f, car.transform().position().z));
             if (game::MissionInvitationUI::IsShowing() && toZone > 15.f) {
                 // Another zone on the way offers its mission: no, thanks.
-                if (dialogs_.PressButton("CancelButton")) Log::Info("MissionBot: declined another zone's offer");
+                if (dialogs_.PressButton({}, "CancelButton")) Log::Info("MissionBot: declined another zone's offer");
                 in = driver_.Drive(car, track_, 3.f);
                 return;
             }
@@ -318,7 +318,7 @@ void MissionBot::Answer() {
     const bool again = mode_.choice == "restart" && restarts_ == 0;
     const bool ads = won && mode_.choice == "ads";
     const char* object = again ? "RestartButton" : ads ? "X2Button" : "GarageButton";
-    if (!dialogs_.PressButton(object)) return;
+    if (!dialogs_.PressButton({}, object)) return;
     if (again) {
         ++restarts_;
         winTime_ = -1.f;

@@ -14,7 +14,8 @@ struct AutopilotMode {
                                     // or idle | crash (lose on purpose);
                                     // shop:ITEM, what to buy: pack1 | pack2 | pack3 | removeads | free | look;
                                     // settings:SCHEME[:alert], the touch scheme to pick: wheel | buttons | tilt
-                                    // (":alert": end on the reset question)
+                                    // (":alert": end on the reset question);
+                                    // police:CHOICE, the police bot's plan: "" (escape) | wreck | repair
     std::string garagePlan;         // garage:PLAN, the garage bot's script (empty: it chooses)
 };
 

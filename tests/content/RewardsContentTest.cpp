@@ -97,29 +97,42 @@ TEST_F(FreeRideContent, ThePlayersCarPaysAtTheCitysGatesAndCashProps) {
     EXPECT_EQ(UserProgress::Money(), 100 + 10);
 }
 
-TEST_F(FreeRideContent, AHandbrakeTurnInARealCarIsADriftThatPays) {
+TEST_F(FreeRideContent, AHandbrakeTurnInARealCarIsADriftThatPaysThePlayerOnly) {
     ASSERT_NE(Content::Instantiate("cars/TestGround"), nullptr);
-    VehicleController* car = VehicleManager::Get().Spawn("cars/Car01", {0.f, 0.6f, 0.f}, Quat(1.f, 0.f, 0.f, 0.f),
-                                                         VehicleManager::SpawnMode::Shown);
-    ASSERT_NE(car, nullptr);
-    car->SetCanControl(true);
-    car->StartEngine();
-    LogCapture log;
-    auto drive = [&](float seconds, VehicleInput in) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) {
-            car->SetInput(in);
-            world->Step(1);
+    // The same slide by a car that is not the player's (a police car in a
+    // chase) earns nothing; by the player's, it pays.
+    for (const auto mode : {VehicleManager::SpawnMode::Shown, VehicleManager::SpawnMode::Player}) {
+        const bool players = mode == VehicleManager::SpawnMode::Player;
+        SCOPED_TRACE(players ? "the player's car" : "another car");
+        VehicleController* car = VehicleManager::Get().Spawn("cars/Car01", {players ? 20.f : -20.f, 0.6f, 0.f},
+                                                             Quat(1.f, 0.f, 0.f, 0.f), mode);
+        ASSERT_NE(car, nullptr);
+        car->SetCanControl(true);
+        car->StartEngine();
+        car->SetInputSource(VehicleController::InputSource::Script);
+        LogCapture log;
+        auto drive = [&](float seconds, VehicleInput in) {
+            for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) {
+                car->SetInput(in);
+                world->Step(1);
+            }
+        };
+        drive(6.f, {1.f, 0.f, 0.f, false, false});
+        drive(1.f, {0.f, 0.f, 1.f, true, false});
+        drive(1.5f, {0.4f, 0.f, 1.f, false, false});
+        drive(3.f, {0.f, 1.f, 0.f, false, false});
+        if (!players) {
+            EXPECT_EQ(UserProgress::Money(), 0);
+            EXPECT_EQ(UserProgress::BestDriftDistanceRecorder(), 0);
+            GameObject::DestroyImmediate(&car->gameObject());
+            continue;
         }
-    };
-    drive(6.f, {1.f, 0.f, 0.f, false, false});
-    drive(1.f, {0.f, 0.f, 1.f, true, false});
-    drive(1.5f, {0.4f, 0.f, 1.f, false, false});
-    drive(3.f, {0.f, 1.f, 0.f, false, false});
-    EXPECT_TRUE(log.Has("Free ride: Car01 starts drifting"));
-    const int best = UserProgress::BestDriftDistanceRecorder();
-    EXPECT_GE(best, 5);
-    EXPECT_TRUE(log.Has(fmt::format("Free ride: drift {} m, new best, pays {}", best, best))) << best;
-    EXPECT_EQ(UserProgress::Money(), best) << "no effects or HUD here: paid at once";
+        EXPECT_TRUE(log.Has("Free ride: Car01 starts drifting"));
+        const int best = UserProgress::BestDriftDistanceRecorder();
+        EXPECT_GE(best, 5);
+        EXPECT_TRUE(log.Has(fmt::format("Free ride: drift {} m, new best, pays {}", best, best))) << best;
+        EXPECT_EQ(UserProgress::Money(), best) << "no effects or HUD here: paid at once";
+    }
 }
 
 TEST_F(FreeRideContent, TheBonusPoolAndItsDialogComeWithTheBootSceneAndStay) {

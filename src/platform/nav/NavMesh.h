@@ -77,12 +77,13 @@ public:
     // mesh or `to` cannot be reached from `from`. Allocates nothing once
     // `corners` has grown to fit.
     bool FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners);
+    static constexpr int kMaxPathCorners = 512;
     // The nearest point on the mesh within `maxDistance` (horizontally).
     bool SamplePosition(const Vec3& p, float maxDistance, Vec3& onMesh);
 
 private:
     static constexpr int kMaxPolys = 2048;
-    static constexpr int kMaxCorners = 512;
+    static constexpr int kMaxCorners = kMaxPathCorners;
     static inline NavMesh* active_ = nullptr;
 
     void Clear();

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
@@ -28,17 +30,35 @@ void AIDriver::Reflect(FieldVisitor& v) {
     v.Field("cruiseSpeed", cruiseSpeed);
     v.Field("lookAhead", lookAhead);
     v.Field("scanInterval", scanInterval);
+    v.Field("repathInterval", repathInterval);
+    v.Field("directRange", directRange);
+    v.Field("flank", flank);
+    v.Field("cornerSpeed", cornerSpeed);
+    v.Field("cornerMargin", cornerMargin);
+    v.Field("rammingSpeed", rammingSpeed);
+    v.Field("holdDistance", holdDistance);
 }
 
 void AIDriver::OnCreate() {
     car_ = GetComponent<VehicleController>();
     if (!car_) Log::Error("AIDriver on \"{}\" needs a VehicleController on the same object", gameObject().name());
     inZone_.reserve(4);
+    corners_.reserve(NavMesh::kMaxPathCorners);
+    // Chasers made together plan on different frames, and take different sides.
+    const auto id = static_cast<unsigned>(reinterpret_cast<uintptr_t>(this) >> 6);
+    repathTimer_ = repathInterval * static_cast<float>(id % 8u) / 8.f;
+    if (id % 2u) flank = -flank;
 }
 
 void AIDriver::OnEnable() {
     if (car_) car_->SetInputSource(VehicleController::InputSource::Script);
     scanTimer_ = 0.f;
+    pathValid_ = false;
+    corners_.clear();
+    reverseTimer_ = 0.f;
+    reverses_ = 0;
+    slowFor_ = 0.f;
+    countedStuck_ = false;
 }
 
 void AIDriver::OnDisable() {
@@ -114,14 +134,30 @@ void AIDriver::FixedUpdate() {
             // Aim where a moving target will be, and close in at its pace rather than fly past.
             Vec3 aim = t->position();
             float want = chaseMaxSpeed > 0.f ? chaseMaxSpeed : car_->maxSpeed();
+            const float dist = Flat(aim, transform().position());
             if (const Rigidbody* rb = t->gameObject().GetComponentInParent<Rigidbody>()) {
-                const float dist = Flat(aim, transform().position());
+                const Vec3 v = rb->velocity();
                 const float lead = std::clamp(dist / std::max(car_->speed() / 3.6f, 5.f), 0.f, 1.5f);
-                aim += rb->velocity() * lead;
-                const float theirs = glm::length(rb->velocity()) * 3.6f;
-                if (dist < 30.f) want = std::min(want, theirs + 10.f + dist);
+                aim += v * lead;
+                const float theirs = glm::length(v) * 3.6f;
+                // Close: a little faster than the target, to hit it, not overshoot it.
+                if (dist < 30.f) want = std::min(want, theirs + rammingSpeed + 0.6f * dist);
+                // Beside a target that has stopped: hold there and block it
+                // rather than shove it along (it may still get out).
+                if (dist < holdDistance && theirs < 6.f) {
+                    car_->SetInput(VehicleInput{0.f, car_->forwardSpeed() > 0.5f ? 1.f : 0.f, 0.f, true, false});
+                    WatchStuck(false, dt);
+                    return;
+                }
+                // Middle range: one to each side of the target, to box it in.
+                const Vec3 flat(v.x, 0.f, v.z);
+                if (dist > 12.f && dist < 45.f && glm::length(flat) > 2.f) {
+                    const Vec3 side = glm::normalize(glm::cross(flat, kUp));
+                    aim += side * flank;
+                }
             }
-            Drive(aim, t, want, false, dt);
+            const Vec3 go = Waypoint(aim, dt, want);
+            Drive(go, t, want, false, dt);
         }
         else
             car_->SetInput(VehicleInput{0.f, 0.f, 0.f, car_->speed() < 5.f, false});
@@ -134,10 +170,66 @@ void AIDriver::FixedUpdate() {
         arrived();
         if (done) done();
     }
-    if (arrivedHere_)
+    if (arrivedHere_) {
         car_->SetInput(VehicleInput{0.f, car_->forwardSpeed() > 1.f ? 1.f : 0.f, 0.f, true, false});
-    else
-        Drive(location_, nullptr, cruiseSpeed, true, dt);
+    } else {
+        float want = cruiseSpeed;
+        const Vec3 go = Waypoint(location_, dt, want);
+        Drive(go, nullptr, want, Flat(go, location_) < 0.5f, dt);
+    }
+}
+
+Vec3 AIDriver::Waypoint(const Vec3& goal, float dt, float& wantKmh) {
+    const Vec3 pos = transform().position();
+    repathTimer_ -= dt;
+    NavMesh* mesh = NavMesh::Active();
+    if (!mesh || !mesh->built() || Flat(goal, pos) < directRange) {
+        pathValid_ = false;
+        return goal;
+    }
+    if (repathTimer_ <= 0.f || !pathValid_) {
+        repathTimer_ = repathInterval;
+        pathValid_ = mesh->FindPath(pos, goal, corners_) && corners_.size() >= 2;
+    }
+    if (!pathValid_) return goal;
+    // The first corner not yet reached (the path starts where the car stood).
+    size_t i = 1;
+    while (i + 1 < corners_.size() && Flat(corners_[i], pos) < 5.f) ++i;
+    Vec3 c = corners_[i];
+    if (i + 1 < corners_.size()) {
+        // Slow for the turn at that corner, more the sharper it is and the nearer.
+        Vec3 in = c - pos, out = corners_[i + 1] - c;
+        in.y = out.y = 0.f;
+        const float li = glm::length(in), lo = glm::length(out);
+        if (li > 0.1f && lo > 0.1f) {
+            const float cosTurn = glm::dot(in, out) / (li * lo);
+            const float sharp = std::clamp(1.f - cosTurn, 0.f, 1.f);  // 0 straight, 1 right angle
+            // The path's corners lie on the kerb of the building's corner: swing wide of it.
+            const Vec3 outward = in / li - out / lo;
+            if (glm::length(outward) > 0.05f) c += glm::normalize(outward) * cornerMargin * sharp;
+            const float atCorner = glm::mix(wantKmh, cornerSpeed, sharp);
+            // Braking distance from here to the corner at about 7 m/s^2.
+            const float reachable = std::sqrt(atCorner / 3.6f * atCorner / 3.6f + 14.f * li) * 3.6f;
+            wantKmh = std::min(wantKmh, reachable);
+        }
+    }
+    return c;
+}
+
+void AIDriver::WatchStuck(bool wantsToGo, float dt) {
+    if (wantsToGo && car_->speed() < 3.f) {
+        slowFor_ += dt;
+        longestStuck_ = std::max(longestStuck_, slowFor_);
+        if (slowFor_ > kLongStuck && !countedStuck_) {
+            countedStuck_ = true;
+            ++longStucks_;
+            const Vec3 p = transform().position();
+            Log::Info("AI driver \"{}\": stuck for {:.0f} s at ({:.0f}, {:.0f}), {:.0f} s into the game", gameObject().name(), kLongStuck, p.x, p.z, Time::time());
+        }
+    } else if (car_->speed() > 8.f) {
+        slowFor_ = 0.f;
+        countedStuck_ = false;
+    }
 }
 
 void AIDriver::Drive(const Vec3& to, const Transform* goal, float wantKmh, bool stopThere, float dt) {
@@ -181,7 +273,7 @@ void AIDriver::Drive(const Vec3& to, const Transform* goal, float wantKmh, bool 
     if (reverseTimer_ > 0.f || behind) {
         reverseTimer_ = std::max(0.f, reverseTimer_ - dt);
         in.brake = 1.f;
-        in.steer = -steer;
+        in.steer = reverseTimer_ > 0.f ? reverseSteer_ : -steer;
         stuckTimer_ = 0.f;
     } else {
         in.steer = steer;
@@ -191,13 +283,21 @@ void AIDriver::Drive(const Vec3& to, const Transform* goal, float wantKmh, bool 
             in.brake = 0.7f;
         else
             in.throttle = 0.35f;
-        // Pushing and going nowhere: reverse out for a moment.
+        if (kmh > 15.f) reverses_ = 0;
+        // Pushing and going nowhere: reverse out for a moment, turning away
+        // from the way it wanted; again and again, the other way each time
+        // and for longer, so a car wedged on a corner gets out.
         stuckTimer_ = in.throttle > 0.5f && kmh < 3.f ? stuckTimer_ + dt : 0.f;
-        if (stuckTimer_ > 1.5f) {
-            reverseTimer_ = 1.2f;
+        if (stuckTimer_ > 1.f) {
+            ++reverses_;
+            reverseTimer_ = std::min(1.f + 0.4f * static_cast<float>(reverses_), 3.f);
+            const float away = steer >= 0.f ? -1.f : 1.f;
+            reverseSteer_ = reverses_ % 2 ? away : -away;
             stuckTimer_ = 0.f;
+            pathValid_ = false;  // plan again from wherever it ends up
         }
     }
+    WatchStuck(dist > arriveDistance + 1.f && !(stopThere && dist < 3.f), dt);
     car_->SetInput(in);
 }
 

@@ -307,10 +307,14 @@ void VehicleDamage::Update() {
         if (wreckTimer_ <= 0.f) previewShown_ = true;
     }
     if (!car_) return;
+    // Once a press: input already held when the wreck has been shown long
+    // enough counts too, and letting go arms it again.
     const bool any = car_->input().Any();
-    if (any && !lastInput_ && previewShown_ && Health() < 1 && brokenCar_ && VehicleManager::Get().IsPlayer(car_))
+    if (any && !lastInput_ && previewShown_ && Health() < 1 && brokenCar_ && VehicleManager::Get().IsPlayer(car_)) {
+        lastInput_ = true;
         brokenCar_();
-    lastInput_ = any;
+    }
+    if (!any) lastInput_ = false;
 }
 
 }  // namespace platform

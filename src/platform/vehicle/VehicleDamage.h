@@ -163,7 +163,7 @@ private:
     int health_ = 100;
     float wreckTimer_ = -1.f;
     bool previewShown_ = false;
-    bool lastInput_ = false;
+    bool lastInput_ = false;  // this press of the controls has opened the offer
 };
 
 }  // namespace platform

@@ -259,4 +259,23 @@ TEST_F(DamageTest, DrivingAShownWreckAsksForTheRepairOncePerPress) {
     EXPECT_EQ(asked, 12);
 }
 
+TEST_F(DamageTest, GasHeldThroughTheWreckAsksOnceTheWreckHasBeenShown) {
+    VehicleManager::Get().SetPlayerVehicle(car);
+    car->SetInputSource(VehicleController::InputSource::Player);
+    VehicleInput pad;
+    pad.throttle = 1.f;
+    VehicleManager::Get().SetPlayerInput([&] { return pad; });
+    int asked = 0;
+    damage->SetBrokenCarHandler([&] { ++asked; });
+    Step();
+    damage->SetHealth(0);
+    Seconds(damage->wreckPreviewDelay + 0.5f);
+    EXPECT_EQ(asked, 1);  // a driver who never lets go still gets the offer
+    pad = {};
+    Step();
+    pad.throttle = 1.f;
+    Step();
+    EXPECT_EQ(asked, 2);
+}
+
 }  // namespace vehicle_test

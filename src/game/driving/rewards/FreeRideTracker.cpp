@@ -47,11 +47,13 @@ FreeRideSample FreeRideSample::Of(const platform::VehicleController& car) {
 }
 
 void FreeRideTracker::Install(platform::VehicleManager& vm, platform::Connections& hooks) {
-    // Police cars in a chase track too: nothing here asks whose car it is.
+    // Every car keeps the state, but only the player's drifts and jumps pay:
+    // a police car sliding round a corner in a chase earns the player nothing.
     hooks.Add(vm.vehicleCreated.Connect([](platform::VehicleController& car) {
         if (!car.GetComponent<FreeRideTracker>()) car.gameObject().AddComponent<FreeRideTracker>();
     }));
-    hooks.Add(vm.vehicleUpdate.Connect([](platform::VehicleController& car) {
+    hooks.Add(vm.vehicleUpdate.Connect([&vm](platform::VehicleController& car) {
+        if (!vm.IsPlayer(&car)) return;
         if (auto* tracker = car.GetComponent<FreeRideTracker>())
             tracker->Step(FreeRideSample::Of(car), platform::Time::deltaTime());
     }));

@@ -1,0 +1,92 @@
+// Police chases and wrecks in the real game: the police bot plays through
+// the controls and buttons a person uses, from a save set up with the game's
+// own save tool.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameProcess.h"
+
+using app_test::ExpectedError;
+using app_test::GameOutput;
+using app_test::RunTarmaq;
+
+namespace {
+
+void ExpectNoSurpriseErrors(const GameOutput& r) {
+    for (const std::string& e : r.errors) EXPECT_TRUE(ExpectedError(e)) << e;
+}
+
+int MoneyIn(const std::string& dataName) {
+    const GameOutput r = RunTarmaq("save get user_money_", dataName);
+    return r.exitCode == 0 ? std::stoi(r.output) : -1;
+}
+
+}  // namespace
+
+// With the fastest car the bot touches a police car, every police car comes
+// after it with the siren and the minimap's icons and alarm, and it gets
+// away: 1000, once, after the flying cash.
+TEST(PoliceRun, TheBotStartsAChaseOnceAndOutrunsThePoliceWithCar8) {
+    const std::string data = "police-escape";
+    ASSERT_EQ(RunTarmaq("save set selected_vehicle_id int 8", data).exitCode, 0);
+    ASSERT_EQ(RunTarmaq("save set unlock_vehicle_8 bool true", data).exitCode, 0);
+    const GameOutput r = RunTarmaq("--headless --seed 7 --seconds 240 --autopilot police", data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ExpectNoSurpriseErrors(r);
+
+    EXPECT_TRUE(r.Has("chase its....")) << r.output;
+    // Each chase starts once, whatever the touches during it (a caught bot
+    // is repaired and tries again), with everything switched on.
+    const int chases = r.Count("Police: chase started");
+    EXPECT_GE(chases, 1) << r.output;
+    EXPECT_EQ(r.Count("Police: chase started with 6 cars; siren on, 6 police icons on the minimap, alarm on"), chases)
+        << r.output;
+    EXPECT_EQ(r.Count("PoliceBot: the chase is on"), chases) << r.output;
+    EXPECT_EQ(r.Count("Police: the player escaped; 1000 on the way"), 1) << r.output;
+    const auto paid = r.Matches(R"(Paid 1000 with flying cash, money now (\d+))");
+    ASSERT_EQ(paid.size(), 1u) << r.output;
+    EXPECT_GT(r.At("Paid 1000 with flying cash"), r.At("Police: the player escaped")) << "paid when the cash lands";
+    EXPECT_GE(MoneyIn(data), 1000);
+}
+
+// Into a wall until the car is wrecked: the dialog opens and pauses the
+// game, and a repair with exactly the money it costs leaves none.
+TEST(PoliceRun, AWreckedCarIsRepairedForExactlyItsPrice) {
+    const std::string data = "police-wreck";
+    // Car 1 is the cheapest class: 15 a point and 500 on top.
+    const int price = 15 * 100 + 500;
+    ASSERT_EQ(RunTarmaq("save set user_money_ int " + std::to_string(price), data).exitCode, 0);
+    const GameOutput r = RunTarmaq("--headless --seed 7 --seconds 400 --autopilot police:wreck", data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ExpectNoSurpriseErrors(r);
+
+    EXPECT_TRUE(r.Has("New HP system: 0")) << r.output;
+    EXPECT_TRUE(r.Has("Repair dialog: car 1 at 0, repair costs " + std::to_string(price))) << r.output;
+    EXPECT_TRUE(r.Has("PoliceBot: the wrecked-car dialog is up; time scale 0")) << r.output;
+    const size_t repaired = r.At("Repair dialog: repaired for " + std::to_string(price) + ", money now 0");
+    ASSERT_NE(repaired, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("New HP system: 100", repaired), std::string::npos) << r.output;
+    EXPECT_TRUE(r.Has("PoliceBot: repaired")) << r.output;
+}
+
+// Hurt in a chase, the bot repairs the car with the HUD's button: the chase
+// ends and nothing is paid for it.
+TEST(PoliceRun, ARepairDuringAChaseEndsItWithoutAReward) {
+    const std::string data = "police-repair";
+    const GameOutput r = RunTarmaq("--headless --seed 7 --seconds 240 --autopilot police:repair", data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ExpectNoSurpriseErrors(r);
+
+    const size_t started = r.At("Police: chase started");
+    const size_t repairing = r.At("PoliceBot: repairing in the chase");
+    const size_t over = r.At("Police: chase over");
+    ASSERT_NE(started, std::string::npos) << r.output;
+    ASSERT_NE(repairing, std::string::npos) << r.output;
+    ASSERT_NE(over, std::string::npos) << r.output;
+    EXPECT_LT(started, repairing);
+    EXPECT_LT(repairing, over);
+    EXPECT_TRUE(r.Has("PoliceBot: repaired in the chase")) << r.output;
+    EXPECT_FALSE(r.Has("Police: the player escaped")) << r.output;
+    EXPECT_FALSE(r.Has("Paid 1000 with flying cash")) << r.output;
+}
