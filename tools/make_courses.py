@@ -149,11 +149,14 @@ def parking(level):
     else:
         # A side bay: the lot's long side runs along X, off the corridor's end.
         lz = -run - 7.0
-        entry = 9.0 + 0.3 * (level - 11)
+        entry = 10.0 + 0.3 * (level - 11)
         lx = side * (entry + lot_l / 2)
         route.append(point(0, -run + 4.0, 4.0))
         route.append(point(side * 2.0, lz + 4.5, 3.5))
         route.append(point(side * 5.0, lz + 0.4, 3.0))
+        # In straight along the bay for the last metres: a car still turning
+        # stands across the lot's lines.
+        route.append(point(side * (entry - 0.5), lz, 2.0))
         route.append(point(lx, lz, 0.0))
         lot = (lx, lz, lot_l, lot_w)
         for i, sgn in enumerate((-1, 1)):

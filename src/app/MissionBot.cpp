@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PoliceBot.h"
 #include "game/driving/hud/TarmaqUI.h"
+#include "game/driving/police/AIAdapter.h"
+#include "game/driving/police/PoliceCommander.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/MissionPlatform.h"
 #include "game/missions/MissionCollision.h"
@@ -63,8 +66,41 @@ void MissionBot::Update() {
         controls.Override(in);
         return;
     }
+    // A police car touched on the way closes every zone until the chase is
+    // lost: the police bot loses it, then the drive to the zone goes on.
+    const game::PoliceCommander* police = game::PoliceCommander::staticScript.Get();
+    const bool chase = police && police->IsAlert() && phase_ == Phase::ToZone;
+    if (chase && !fleeing_) {
+        Log::Info("MissionBot: a police chase on the way; losing it first");
+        AutopilotMode flee;
+        flee.kind = AutopilotMode::Kind::Police;
+        flee.choice = "flee";
+        fleeing_ = Ref<Behaviour>(gameObject().AddComponent<PoliceBot>(flee));
+    }
+    if (fleeing_) {
+        if (police && police->IsAlert()) return;  // the police bot drives
+        GameObject::Destroy(fleeing_.Get());
+        fleeing_ = {};
+        Log::Info("MissionBot: the chase is over; on to the zone");
+        if (!PlanZone(*car)) SetPhase(Phase::Boot);
+    }
     Step(*car, in, Time::deltaTime());
     controls.Override(in);
+}
+
+bool MissionBot::PoliceNear(const VehicleController& car, float side) const {
+    const game::PoliceCommander* police = game::PoliceCommander::staticScript.Get();
+    if (!police) return false;
+    const Vec3 p = car.transform().position();
+    const Vec3 f = car.transform().forward() * side;
+    for (const auto& cop : police->policeCars) {
+        const game::AIAdapter* a = cop.Get();
+        if (!a) continue;
+        const Vec3 d = a->transform().position() - p;
+        const float along = d.x * f.x + d.z * f.z;
+        if (along > 0.f && along < kPoliceRoom && glm::length(Vec2(d.x, d.z)) < kPoliceRoom) return true;
+    }
+    return false;
 }
 
 bool MissionBot::PlanZone(const VehicleController& car) {
@@ -187,7 +223,10 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
             const bool crossing =
                 planner_.router().InJunction(car.transform().position(), planner_.places().streetWidth * 0.6f);
             float limit = net ? driver_.TrafficLimit(car, track_, *net, !crossing) : Track::kNoLimit;
-            if (creepFor_ > 0.f) {
+            // A touch on a police car starts a chase: never edge into one,
+            // nor back into one.
+            const bool copAhead = PoliceNear(car, 1.f), copBehind = PoliceNear(car, -1.f);
+            if (creepFor_ > 0.f && !copAhead) {
                 // Edging out into traffic that leaves no gap, as drivers do.
                 creepFor_ -= dt;
                 limit = std::max(limit, 3.f);
@@ -203,7 +242,7 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
             if (reverseFor_ > 0.f) {
                 // Backing out of whatever holds it, then a new plan from there.
                 reverseFor_ -= dt;
-                in.brake = 1.f;
+                in.brake = copBehind ? 0.f : 1.f;
                 if (reverseFor_ <= 0.f) PlanZone(car);
                 return;
             }

@@ -54,6 +54,9 @@ private:
     void DriveTrack(platform::VehicleController& car, platform::DrivingInput& in, float dt);
     void Answer();
     void SetPhase(Phase p);
+    // A police car within kPoliceRoom ahead of the car (side 1) or behind it (-1).
+    bool PoliceNear(const platform::VehicleController& car, float side) const;
+    static constexpr float kPoliceRoom = 9.f;
 
     AutopilotMode mode_;
     Phase phase_ = Phase::Boot;
@@ -77,6 +80,8 @@ private:
     float progress_ = 0.f;
     float creepFor_ = 0.f;
     int restarts_ = 0;
+    // The police bot that loses a chase the drive ran into, while it does.
+    platform::Ref<platform::Behaviour> fleeing_;
     int replans_ = 0;
     std::string course_;
 };

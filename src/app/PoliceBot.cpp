@@ -50,7 +50,9 @@ const char* PhaseName(int p) {
 PoliceBot::PoliceBot(const AutopilotMode& mode) {
     if (mode.choice == "wreck") plan_ = Plan::Wreck;
     else if (mode.choice == "repair") plan_ = Plan::RepairInChase;
+    else if (mode.choice == "flee") plan_ = Plan::Flee;
     if (plan_ == Plan::Wreck) phase_ = Phase::Crash;
+    if (plan_ == Plan::Flee) phase_ = Phase::Flee;
     // Wrecking it on purpose, it pays for the repair (the free repair is the
     // free ride's way, and the way out of a chase).
     if (plan_ == Plan::Wreck) {

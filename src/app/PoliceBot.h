@@ -7,7 +7,9 @@
 // until the car is wrecked and repairs it in the wrecked-car dialog with its
 // money; police:repair starts a chase and, once the police have brought
 // the car down to 75 HP, presses the HUD's repair button (a repair after a
-// rewarded ad), which ends the chase without a reward.
+// rewarded ad), which ends the chase without a reward. police:flee only
+// loses a chase already on (another bot hands the car over to it) and then
+// stands still.
 //
 // It drives through the same controls a player uses and presses the
 // dialogs' buttons through queued pointer presses, and it logs each step and
@@ -43,7 +45,7 @@ public:
 
 private:
     enum class Phase { Seek, Flee, Crash, Wrecked, Done };
-    enum class Plan { Escape, Wreck, RepairInChase };
+    enum class Plan { Escape, Wreck, RepairInChase, Flee };
 
     void Step(platform::VehicleController& car, platform::DrivingInput& in, float dt);
     void Seek(platform::VehicleController& car, platform::DrivingInput& in, float dt);

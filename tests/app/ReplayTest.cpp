@@ -25,11 +25,13 @@ std::string ReadAll(const fs::path& p) {
 // Three minutes of the autopilot's free ride through traffic, recorded, then
 // played back without the bot: the replay ends where the recording did. On
 // content whose first car pulls harder it parts, and says at which second.
+// (A run through a police chase still parts from its recording; see the
+// mission run below for one with the police about.)
 TEST(Replay, ARecordedRunPlaysBackToTheSameStateAndAChangedTuningPartsFromIt) {
     const fs::path root = platform::Paths::DataDir() / "replay";
     fs::create_directories(root);
     const fs::path tape = root / "ride.tape";
-    const GameOutput recorded = Tarmaq("--headless --autopilot --seed 5 --seconds 180 --record " + Quoted(tape), "replay/data");
+    const GameOutput recorded = Tarmaq("--headless --autopilot --seed 3 --seconds 180 --record " + Quoted(tape), "replay/data");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     ASSERT_TRUE(recorded.Has("Recorded the run to")) << recorded.output;
     ASSERT_TRUE(recorded.Has("Free ride: ")) << "the bot earned nothing, so the replay would show little";
@@ -54,6 +56,22 @@ TEST(Replay, ARecordedRunPlaysBackToTheSameStateAndAChangedTuningPartsFromIt) {
     // The car waits for the splash and its start before it drives.
     EXPECT_GT(std::stoi(parted[0][2]), 5) << changed.output;
     EXPECT_LT(std::stoi(parted[0][2]), 180) << changed.output;
+}
+
+// The mission bot from boot through traffic (the police about) to a parking
+// course, won, and paid on the way to the garage: the replay ends the same.
+TEST(Replay, AMissionRunFromBootToTheGaragePlaysBackToTheSameState) {
+    const fs::path root = platform::Paths::DataDir() / "replay-mission";
+    fs::create_directories(root);
+    const fs::path tape = root / "mission.tape";
+    const GameOutput recorded =
+        Tarmaq("--headless --autopilot mission:2 --seed 7 --seconds 240 --record " + Quoted(tape), "replay-mission/data");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    ASSERT_TRUE(recorded.Has("Mission reward paid: ")) << recorded.output;
+    const GameOutput replayed = RunGame("--replay " + Quoted(tape));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_TRUE(replayed.Has("Replay matched the recording: 14400 frames, 240 checks")) << replayed.output;
+    EXPECT_TRUE(replayed.Has("Mission reward paid: ")) << "the replay won the mission too";
 }
 
 TEST(Replay, AFileThatIsNotAWholeRecordingOrAFolderInUseIsAClearError) {

@@ -99,9 +99,10 @@ TEST_F(FreeRideContent, ThePlayersCarPaysAtTheCitysGatesAndCashProps) {
 
 TEST_F(FreeRideContent, AHandbrakeTurnInARealCarIsADriftThatPaysThePlayerOnly) {
     ASSERT_NE(Content::Instantiate("cars/TestGround"), nullptr);
-    // The same slide by a car that is not the player's (a police car in a
-    // chase) earns nothing; by the player's, it pays.
-    for (const auto mode : {VehicleManager::SpawnMode::Shown, VehicleManager::SpawnMode::Player}) {
+    // The slide by the player's car pays; the same slide by a car that is
+    // not the player's (a police car in a chase) earns nothing more.
+    int paid = 0;
+    for (const auto mode : {VehicleManager::SpawnMode::Player, VehicleManager::SpawnMode::Shown}) {
         const bool players = mode == VehicleManager::SpawnMode::Player;
         SCOPED_TRACE(players ? "the player's car" : "another car");
         VehicleController* car = VehicleManager::Get().Spawn("cars/Car01", {players ? 20.f : -20.f, 0.6f, 0.f},
@@ -122,8 +123,8 @@ TEST_F(FreeRideContent, AHandbrakeTurnInARealCarIsADriftThatPaysThePlayerOnly) {
         drive(1.5f, {0.4f, 0.f, 1.f, false, false});
         drive(3.f, {0.f, 1.f, 0.f, false, false});
         if (!players) {
-            EXPECT_EQ(UserProgress::Money(), 0);
-            EXPECT_EQ(UserProgress::BestDriftDistanceRecorder(), 0);
+            EXPECT_EQ(UserProgress::Money(), paid);
+            EXPECT_EQ(UserProgress::BestDriftDistanceRecorder(), paid);
             GameObject::DestroyImmediate(&car->gameObject());
             continue;
         }
@@ -132,6 +133,7 @@ TEST_F(FreeRideContent, AHandbrakeTurnInARealCarIsADriftThatPaysThePlayerOnly) {
         EXPECT_GE(best, 5);
         EXPECT_TRUE(log.Has(fmt::format("Free ride: drift {} m, new best, pays {}", best, best))) << best;
         EXPECT_EQ(UserProgress::Money(), best) << "no effects or HUD here: paid at once";
+        paid = best;
     }
 }
 

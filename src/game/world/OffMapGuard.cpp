@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/progress/UserProgress.h"
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -27,6 +28,8 @@ void OffMapGuard::Update() {
     platform::VehicleController* car = platform::VehicleManager::Get().playerVehicle();
     const platform::Transform* home = respawnPoint.Get();
     if (!car || !home || !IsOffMap(car->transform())) return;
+    // Mission courses lie outside the city, with their own ways back.
+    if (UserProgress::PlayingMode() == PlayingMode::MissionMode) return;
     const platform::Vec3 at = car->transform().position();
     platform::Log::Info("The player's car left the map at ({:.0f}, {:.0f}, {:.0f}); back at the respawn point", at.x,
                         at.y, at.z);

@@ -32,11 +32,11 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Write(bool error, std::string line) {
+void Log::Write(bool error, std::string_view line) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (error) ++s.errors;
-    for (LogCapture* c : s.captures) c->lines_.push_back({error, line});
+    for (LogCapture* c : s.captures) c->lines_.push_back({error, std::string(line)});
     if (!s.consoleOn) return;
     if (error)
         s.console->error(line);

@@ -3,6 +3,7 @@
 // LogCapture and assert on exact lines.
 #include <spdlog/fmt/fmt.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +12,14 @@ namespace platform {
 
 class Log {
 public:
+    // A line is formatted in a buffer on the stack, so a line of a few
+    // hundred characters costs no heap (while no capture is listening).
     template <class... A>
-    static void Info(fmt::format_string<A...> f, A&&... args) { Write(false, fmt::format(f, std::forward<A>(args)...)); }
+    static void Info(fmt::format_string<A...> f, A&&... args) { Format(false, f, std::forward<A>(args)...); }
     template <class... A>
-    static void Error(fmt::format_string<A...> f, A&&... args) { Write(true, fmt::format(f, std::forward<A>(args)...)); }
-    static void Info(std::string_view line) { Write(false, std::string(line)); }
-    static void Error(std::string_view line) { Write(true, std::string(line)); }
+    static void Error(fmt::format_string<A...> f, A&&... args) { Format(true, f, std::forward<A>(args)...); }
+    static void Info(std::string_view line) { Write(false, line); }
+    static void Error(std::string_view line) { Write(true, line); }
 
     // Errors written since start (the headless runner reports them at exit).
     static int ErrorCount();
@@ -24,7 +27,13 @@ public:
     static void SetConsole(bool on);
 
 private:
-    static void Write(bool error, std::string line);
+    template <class... A>
+    static void Format(bool error, fmt::format_string<A...> f, A&&... args) {
+        fmt::memory_buffer line;
+        fmt::format_to(std::back_inserter(line), f, std::forward<A>(args)...);
+        Write(error, std::string_view(line.data(), line.size()));
+    }
+    static void Write(bool error, std::string_view line);
     friend class LogCapture;
 };
 

@@ -16,6 +16,9 @@ class ParticleSystem;
 template <class T>
 class SwapList {
 public:
+    // Room for this many, so that enabling them (pooled effects that come
+    // and go every frame) never grows the list.
+    explicit SwapList(size_t room) { items_.reserve(room); }
     void Add(T* item) {
         if (item->registryIndex >= 0) return;
         item->registryIndex = int32_t(items_.size());
@@ -39,9 +42,9 @@ struct RenderRegistry {
     // In enable order: "the first enabled camera" is the front.
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
-    SwapList<MeshRenderer> meshes;
-    SwapList<LineRenderer> lines;
-    SwapList<ParticleSystem> particles;
+    SwapList<MeshRenderer> meshes{4096};
+    SwapList<LineRenderer> lines{1024};
+    SwapList<ParticleSystem> particles{256};
     // The current world's (one of its services).
     static RenderRegistry& Get();
 };

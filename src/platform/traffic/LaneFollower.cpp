@@ -327,6 +327,21 @@ float LaneFollower::RoomBehind() const {
     float room = s_;  // it does not back off the start of its lane
     for (const LaneFollower* o : container_->runtime(lane_).cars)
         if (o != this && o->s_ <= s_) room = std::min(room, s_ - o->s_ - 0.5f * (length + o->length) - minGap);
+    // Nor into a body standing behind it (the player's car queued there).
+    const Vec3 flat(forward_.x, 0.f, forward_.z);
+    if (glm::dot(flat, flat) < 1e-6f) return room;
+    const Vec3 fwd = glm::normalize(flat);
+    const Vec3 side(-fwd.z, 0.f, fwd.x);
+    for (const TrafficObstacle& o : network_->Obstacles()) {
+        if (o.body == body_) continue;
+        const Vec3 d = o.centre - position_;
+        if (std::abs(d.y) > o.extents.y + 2.5f) continue;
+        const float radius = std::max(o.extents.x, o.extents.z);
+        const float behind = -(d.x * fwd.x + d.z * fwd.z);
+        const float across = std::abs(d.x * side.x + d.z * side.z);
+        if (behind <= 0.f || across > 0.5f * width + radius) continue;
+        room = std::min(room, behind - radius - 0.5f * length - minGap);
+    }
     return room;
 }
 

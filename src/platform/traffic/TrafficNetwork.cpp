@@ -87,6 +87,8 @@ const std::vector<TrafficObstacle>& TrafficNetwork::Obstacles() {
     if (physics->stepCount() == obstacleStep_) return obstacles_;
     obstacleStep_ = physics->stepCount();
     obstacles_.clear();
+    // Room for every body a chase or a pile-up brings, once.
+    if (obstacles_.capacity() < physics->bodies().size()) obstacles_.reserve(physics->bodies().size() + 64);
     auto add = [this](const Rigidbody* rb) {
         bool any = false;
         Bounds box;
