@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/driving/police/PoliceCommander.h"
+#include "game/missions/screens/MissionInvitationUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -58,6 +59,9 @@ void Autopilot::Update() {
         return;
     }
     if (car_.Get() != &car->gameObject()) NewCar(*car);
+    // A free ride: a mission zone on the way offers its mission; no, thanks.
+    if (game::MissionInvitationUI::IsShowing() && dialogs_.PressButton({}, "CancelButton"))
+        Log::Info("Autopilot: declined a mission offer");
     const float dt = Time::deltaTime();
     RepairInAChase(*car, dt);
     // A fresh car drops onto the road: let it land before driving off.
