@@ -62,17 +62,20 @@ void ShopBot::Update() {
     clock_ += Time::unscaledDeltaTime();
     const game::ShopUI* shop = game::ShopUI::Instance();
     switch (step_) {
-        case Step::WaitCity:
+        case Step::WaitCity: {
             // With stand-ins that wait for a player, the consent form and the boot's ad are answered first.
             if (finder_.Update(Time::unscaledDeltaTime())) clock_ = 0.f;
-            if (SceneManager::ActiveSceneName() == "GameScene" && !Services::Get().OverlayActive() &&
-                clock_ >= kCityWait) {
+            // The city's HUD or the garage: both have the shop button.
+            const std::string& scene = SceneManager::ActiveSceneName();
+            const bool shopHere = scene == "GameScene" || scene == "GarageScene";
+            if (shopHere && !Services::Get().OverlayActive() && clock_ >= kCityWait) {
                 clock_ = 0.f;
                 step_ = Step::OpenShop;
-            } else if (SceneManager::ActiveSceneName() != "GameScene") {
+            } else if (!shopHere) {
                 clock_ = 0.f;
             }
             break;
+        }
         case Step::OpenShop:
             if (clock_ >= kLook && Press("Shop")) step_ = Step::InShop;
             break;

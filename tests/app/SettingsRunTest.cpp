@@ -99,6 +99,10 @@ TEST(SettingsRun, FromTheHudThePausedGameTakesVolumesAndTheWheelWhichOutlastARes
     ChangeSettingsAndRestart("settings-from-hud", "", true);
 }
 
+TEST(SettingsRun, FromTheGarageTheSameAndTheCityCarGetsTheWheel) {
+    ChangeSettingsAndRestart("settings-from-garage", "--scene GarageScene", false);
+}
+
 }  // namespace
 
 namespace {
