@@ -83,7 +83,7 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
         if (colon != std::string::npos) {
             mode.choice = rest.substr(colon + 1);
             if (mode.choice != "missout" && mode.choice != "restart" && mode.choice != "ads" && mode.choice != "idle" &&
-                mode.choice != "crash")
+                mode.choice != "crash" && mode.choice != "short")
                 return std::nullopt;
         }
     } else {
@@ -115,7 +115,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash], police, "
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash|short], police, "
                        "garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
@@ -165,7 +165,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
                 Refuse(err, "--autopilot", why + " in '" + autopilot + "'");
             else
                 Refuse(err, "--autopilot",
-                       "expected free, police, garage[:PLAN], mission:ID[:missout|restart|ads|idle|crash], "
+                       "expected free, police, garage[:PLAN], mission:ID[:missout|restart|ads|idle|crash|short], "
                        "shop:ITEM or park, found '" + autopilot + "'");
             return std::nullopt;
         }
