@@ -295,8 +295,11 @@ def teleport_zone(cz, sx, sz):
 
 
 def teleport_point(name, x, y, z, width):
-    return trigger(name, [x, y, z], [width, 4, 1.5], [{"type": "TeleportPoint", "zone": ["TeleportZone"]}],
-                   [visual("Gate", [0, -1.99, 0], [width, 0.02, 0.4], "#3fa9f5", emissive=True)])
+    """A gate on the road surface at height y; a fallen car comes back 1 m above it."""
+    o = trigger(name, [x, y, z], [width, 4, 1.5], [{"type": "TeleportPoint", "zone": ["TeleportZone"]}],
+                [visual("Gate", [0, 0.01, 0], [width, 0.02, 0.4], "#3fa9f5", emissive=True)])
+    o["components"][0]["center"] = [0, 2, 0]
+    return o
 
 
 def fence(name, z, width=12.0, planks=3):
@@ -364,8 +367,8 @@ def megaramp():
     kids.append(fence("Fence_2", -178.0))
     kids.append(trigger("Invulnerable", [0, y_lip, z_lip + 3], [8, 4, 4], [{"type": "TriggerScaleCarFlightAutoBalance"}]))
     kids.append(teleport_zone(-110, 120, 300))
-    kids.append(teleport_point("Point_Top", 0, h + 2, -34.0, 8))
-    kids.append(teleport_point("Point_Landed", 0, 2, -150.0, 14))
+    kids.append(teleport_point("Point_Top", 0, h, -34.0, 8))
+    kids.append(teleport_point("Point_Landed", 0, 0, -150.0, 14))
     kids.append(solid("Barrier_End", [0, 1.0, -233], [14, 2, 0.6], BARRIER, shadow=True))
     fin = trigger("Finish", [0, 2, -215], [14, 4, 40], [{"type": "TriggerWaitComplete"}],
                   [visual("Mark", [0, -1.99, 0], [14, 0.02, 40], "#2fb84a", emissive=True)])
@@ -420,7 +423,7 @@ def jump(level):
         kids.append(ring("Target_%d" % (k + 1), z, gy, 14, 10 * (k + 1) * level))
     kids.append(trigger("Invulnerable", [0, kick_h, z_lip + 2], [8, 4, 4], [{"type": "TriggerScaleCarFlightAutoBalance"}]))
     kids.append(teleport_zone((z_end + 20) / 2, 120, 40 - z_end))
-    kids.append(teleport_point("Point_RunUp", 0, 2, -20.0, 16))
+    kids.append(teleport_point("Point_RunUp", 0, 0, -20.0, 16))
     res = trigger("Result", [0, 2, z_end + 8], [30, 4, 12], [{"type": "TriggerCheckingResult", "levelId": level}],
                   [visual("Mark", [0, -1.99, 0], [30, 0.02, 12], "#ffd23f", emissive=True)])
     kids.append(res)

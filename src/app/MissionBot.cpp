@@ -246,9 +246,14 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
                 // Edging out into traffic that leaves no gap, as drivers do.
                 creepFor_ -= dt;
                 limit = std::max(limit, 3.f);
+                // Edging into a car that stands against it: back off at once.
+                if (creepFor_ < 1.5f && std::abs(car.forwardSpeed()) < 0.3f) {
+                    creepFor_ = 0.f;
+                    stuckFor_ = 10.f;
+                }
             } else if (limit < 2.f) {
                 waitFor_ += dt;
-                if (waitFor_ > 6.f) {
+                if (waitFor_ > 4.f) {
                     waitFor_ = 0.f;
                     creepFor_ = 3.f;
                 }
@@ -269,7 +274,7 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
             } else {
                 stuckFor_ += dt;
             }
-            if (stuckFor_ > 10.f) {
+            if (stuckFor_ >= 10.f) {
                 stuckFor_ = 0.f;
                 progress_ = -1e9f;
                 reverseFor_ = 2.f;

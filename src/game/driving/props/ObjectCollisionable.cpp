@@ -1,11 +1,13 @@
 #include "game/driving/props/ObjectCollisionable.h"
 
+#include <algorithm>
+
 #include "game/driving/props/TriggerCollision.h"
-#include "platform/core/GameObject.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/content/FieldVisitor.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
 
@@ -20,40 +22,57 @@ namespace {
     return true;
 }();
 
+bool Contains(const std::vector<platform::Ref<TriggerCollision>>& list, const platform::Ref<TriggerCollision>& t) {
+    return std::find(list.begin(), list.end(), t) != list.end();
+}
+
 }  // namespace
 
 void ObjectCollisionable::Install(platform::VehicleManager& vm, platform::Connections& hooks) {
     hooks.Add(vm.playerRegistered.Connect([](platform::VehicleController& car) {
-        platform::GameObject* reach = platform::GameObject::Create("PropReach");
+        platform::GameObject* reach = platform::GameObject::Create(kReachName);
         reach->transform().SetPosition(car.transform().position());
-        auto* body = reach->AddComponent<platform::Rigidbody>();
-        body->SetIsKinematic(true);
-        auto* box = reach->AddComponent<platform::BoxCollider>();
-        box->SetIsTrigger(true);
-        box->SetSize(platform::Vec3(2.f * kCarReach));
-        reach->AddComponent<ObjectCollisionable>()->follow = &car.transform();
+        auto* volume = reach->AddComponent<ObjectCollisionable>();
+        volume->radius = kCarReach;
+        volume->follow = &car.transform();
     }));
 }
 
-void ObjectCollisionable::Reflect(platform::FieldVisitor& v) { v.Field("follow", follow); }
+void ObjectCollisionable::Reflect(platform::FieldVisitor& v) {
+    v.Field("radius", radius);
+    v.Field("follow", follow);
+}
 
 void ObjectCollisionable::FixedUpdate() {
-    if (!follow.GetHandle().index) return;
-    platform::Transform* target = follow.Get();
-    if (!target) {
-        platform::GameObject::Destroy(&gameObject());
-        return;
+    if (follow.GetHandle().index) {
+        platform::Transform* target = follow.Get();
+        if (!target) {
+            platform::GameObject::Destroy(&gameObject());
+            return;
+        }
+        transform().SetPosition(target->position());
     }
-    if (auto* body = gameObject().GetComponent<platform::Rigidbody>()) body->MovePosition(target->position());
-    else transform().SetPosition(target->position());
+    hits_.clear();
+    platform::PhysicsWorld::Get().OverlapSphere(transform().position(), radius, 0xffffffffu, hits_,
+                                                platform::QueryTriggers::Collide);
+    now_.clear();
+    for (platform::Collider* c : hits_)
+        if (c->isTrigger())
+            if (auto* t = c->gameObject().GetComponent<TriggerCollision>(); t && t->isActiveAndEnabled()) now_.emplace_back(t);
+    // Leaving first, then entering, each in the order found.
+    for (const auto& was : inside_)
+        if (!Contains(now_, was))
+            if (TriggerCollision* t = was.Get()) t->TriggerEnd();
+    for (const auto& is : now_)
+        if (!Contains(inside_, is))
+            if (TriggerCollision* t = is.Get()) t->TriggerStart();
+    inside_.swap(now_);
 }
 
-void ObjectCollisionable::OnTriggerEnter(platform::Collider& other) {
-    if (auto* prop = other.gameObject().GetComponent<TriggerCollision>()) prop->TriggerStart();
-}
-
-void ObjectCollisionable::OnTriggerExit(platform::Collider& other) {
-    if (auto* prop = other.gameObject().GetComponent<TriggerCollision>()) prop->TriggerEnd();
+void ObjectCollisionable::OnDisable() {
+    for (const auto& was : inside_)
+        if (TriggerCollision* t = was.Get()) t->TriggerEnd();
+    inside_.clear();
 }
 
 }  // namespace game

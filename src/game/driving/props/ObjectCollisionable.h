@@ -1,38 +1,56 @@
 #pragma once
-// An activation volume: a trigger collider on whatever should wake props up.
-// A prop's TriggerCollision inside it makes the prop physical; leaving it
-// makes the prop static again where it lies. The player's car gets one when
-// it registers as the player's: a volume of its own that follows the car (not
-// a child of it, so that zones and checkers, which look for the car on the
-// entering collider's ancestors, never take the wider volume for the car).
+// An activation volume: a sphere of `radius` round whatever carries it. A
+// prop's detection volume (TriggerCollision) inside it makes the prop
+// physical; once it is out of the sphere the prop is static again where it
+// lies. The sphere is looked up each physics step (a query, not a trigger:
+// two volumes that do not move by physics are never paired by the broad
+// phase once they rest).
+//
+// The player's car gets one when it registers as the player's: an object of
+// its own that follows the car (not a child of it, so that zones and
+// checkers, which look for the car above the entering collider, never see it).
+#include <vector>
+
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Signal.h"
 
 namespace platform {
+class Collider;
 class VehicleManager;
-}
+}  // namespace platform
 
 namespace game {
+
+class TriggerCollision;
 
 class ObjectCollisionable : public platform::Behaviour {
     TARMAQ_COMPONENT(ObjectCollisionable)
 public:
-    // The volume round the player's car: half its size, m.
-    static constexpr float kCarReach = 6.f;
+    // The reach round the player's car, m.
+    static constexpr float kCarReach = 9.f;
+    static constexpr const char* kReachName = "PropReach";
 
+    float radius = 5.f;
     // What the volume follows (unset: it stays where it is put); the volume
     // goes when its target does.
     platform::Ref<platform::Transform> follow;
 
+    // The props inside at the last step.
+    const std::vector<platform::Ref<TriggerCollision>>& inside() const { return inside_; }
+
     void Reflect(platform::FieldVisitor& v) override;
     void FixedUpdate() override;
-    void OnTriggerEnter(platform::Collider& other) override;
-    void OnTriggerExit(platform::Collider& other) override;
+    void OnDisable() override;
 
     // Puts the activation volume on each car that becomes the player's.
     static void Install(platform::VehicleManager& vm, platform::Connections& hooks);
+
+private:
+    std::vector<platform::Ref<TriggerCollision>> inside_;
+    std::vector<platform::Ref<TriggerCollision>> now_;
+    std::vector<platform::Collider*> hits_;
 };
 
 }  // namespace game
