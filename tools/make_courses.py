@@ -333,9 +333,9 @@ def megaramp():
     h = RAMP_H
     kids = []
     # The approach and the lift well.
-    kids.append(solid("Ground", [0, -0.5, -6.5], [20, 1, 29], GROUND))
-    kids.append(visual("Drive", [0, 0.005, -8], [6, 0.01, 24], ASPHALT))
-    lift_z = -26.0
+    lift_z = -16.0
+    kids.append(solid("Ground", [0, -0.5, (8 + lift_z + 5) / 2], [20, 1, 8 - lift_z - 5], GROUND))
+    kids.append(visual("Drive", [0, 0.005, (6 + lift_z + 5) / 2], [6, 0.01, 6 - lift_z - 5], ASPHALT))
     kids.append({"name": "LiftStart", "position": [0, 0, lift_z]})
     kids.append({"name": "LiftEnd", "position": [0, h, lift_z]})
     kids.append({"name": "Lift", "position": [0, 0, lift_z], "components": [
@@ -345,43 +345,50 @@ def megaramp():
         "children": [solid("Deck", [0, -0.25, 0], [7, 0.5, 10], "#f0b429"),
                      visual("Arrow", [0, 0.01, 0], [1.2, 0.02, 6], LINE)]})
     # The tower the lift climbs, its deck level with the lift at the top.
-    kids.append(solid("Tower", [0, h / 2, -35.5], [8, h, 9], DECK, shadow=True))
+    z_top = lift_z - 14.0
+    kids.append(solid("Tower", [0, h / 2, lift_z - 9.5], [8, h, 9], DECK, shadow=True))
     for sgn in (-1, 1):
         kids.append(visual("Mast_%d" % (sgn + 1), [sgn * 4.2, h / 2 + 1, lift_z], [0.4, h + 2, 0.4], "#9aa0a6"))
     # The in-run down from the tower, the kicker, the gap and the landing.
-    z_top, z_bottom, y_bottom = -40.0, -92.0, 1.5
-    z_lip, y_lip = -100.0, 3.5
-    z_land, y_land, z_flat = -112.0, 2.5, -140.0
+    z_bottom, y_bottom = z_top - 52.0, 1.5
+    z_lip, y_lip = z_bottom - 8.0, 3.5
+    gap = 12.0
+    z_land, y_land = z_lip - gap, 2.5
+    z_flat = z_land - 28.0
     kids.append(slab("InRun", 0, z_top, h, z_bottom, y_bottom, 8, DECK))
     kids += rails("InRunRail", z_top, h, z_bottom, y_bottom, 4.0)
     kids.append(slab("Kicker", 0, z_bottom, y_bottom, z_lip, y_lip, 8, "#f0b429"))
-    for i, zz in enumerate((-55.0, -70.0, -85.0)):
-        top = h + (y_bottom - h) * (zz - z_top) / (z_bottom - z_top)
+    for i, f in enumerate((0.3, 0.6, 0.85)):
+        zz = z_top + (z_bottom - z_top) * f
+        top = h + (y_bottom - h) * f
         kids.append(visual("Pillar_%d" % i, [0, top / 2 - 0.4, zz], [1.2, top - 0.8, 1.2], "#9aa0a6"))
     kids.append(visual("KickerPillar", [0, y_lip / 2 - 0.3, z_lip + 1], [6, y_lip - 0.6, 1.2], "#9aa0a6"))
     kids.append(slab("Landing", 0, z_land, y_land, z_flat, 0.0, 14, DECK))
     kids.append(visual("LandingBase", [0, y_land / 2 - 0.4, z_land - 2], [13, y_land - 0.6, 3], "#9aa0a6"))
-    kids.append(solid("RunOut", [0, -0.5, -190], [20, 1, 100], GROUND))
-    kids.append(visual("RunOutDrive", [0, 0.005, -190], [8, 0.01, 100], ASPHALT))
-    kids.append(fence("Fence_1", -162.0))
-    kids.append(fence("Fence_2", -178.0))
+    z_end = z_flat - 76.0
+    kids.append(solid("RunOut", [0, -0.5, (z_flat + z_end) / 2], [20, 1, z_flat - z_end], GROUND))
+    kids.append(visual("RunOutDrive", [0, 0.005, (z_flat + z_end) / 2], [8, 0.01, z_flat - z_end], ASPHALT))
+    kids.append(fence("Fence_1", z_flat - 12.0))
+    kids.append(fence("Fence_2", z_flat - 26.0))
     kids.append(trigger("Invulnerable", [0, y_lip, z_lip + 3], [8, 4, 4], [{"type": "TriggerScaleCarFlightAutoBalance"}]))
-    kids.append(teleport_zone(-110, 120, 300))
-    kids.append(teleport_point("Point_Top", 0, h, -34.0, 8))
-    kids.append(teleport_point("Point_Landed", 0, 0, -150.0, 14))
-    kids.append(solid("Barrier_End", [0, 1.0, -233], [14, 2, 0.6], BARRIER, shadow=True))
-    fin = trigger("Finish", [0, 2, -215], [14, 4, 40], [{"type": "TriggerWaitComplete"}],
-                  [visual("Mark", [0, -1.99, 0], [14, 0.02, 40], "#2fb84a", emissive=True)])
+    kids.append(teleport_zone((z_end + 10) / 2, 120, 30 - z_end))
+    kids.append(teleport_point("Point_Top", 0, h, z_top + 6.0, 8))
+    kids.append(teleport_point("Point_Landed", 0, 0, z_flat - 6.0, 14))
+    kids.append(solid("Barrier_End", [0, 1.0, z_end + 2.5], [14, 2, 0.6], BARRIER, shadow=True))
+    fin_len = 34.0
+    fin_z = z_flat - 40.0 - fin_len / 2
+    fin = trigger("Finish", [0, 2, fin_z], [14, 4, fin_len], [{"type": "TriggerWaitComplete"}],
+                  [visual("Mark", [0, -1.99, 0], [14, 0.02, fin_len], "#2fb84a", emissive=True)])
     # The line its author drives: up to the lift and stop (the lift carries the
     # car up), then flat out down the in-run and over the gap, slowing through
     # the fences into the finish.
-    route = [point(0, -4, 8), point(0, -16, 5), point(0, lift_z, 0),
-             point(0, -33, 6, h), point(0, -39, 60, h), point(0, -66, 60, (h + y_bottom) / 2),
-             point(0, z_bottom, 60, y_bottom), point(0, z_lip, 60, y_lip), point(0, -120, 60, 1.7),
-             point(0, z_flat, 60), point(0, -150, 20), point(0, -192, 5), point(0, -205, 0)]
+    route = [point(0, -4, 8), point(0, lift_z + 6, 5), point(0, lift_z, 0),
+             point(0, z_top + 7, 6, h), point(0, z_top + 1, 60, h), point(0, (z_top + z_bottom) / 2, 60, (h + y_bottom) / 2),
+             point(0, z_bottom, 60, y_bottom), point(0, z_lip, 60, y_lip), point(0, z_land - 8, 60, 1.7),
+             point(0, z_flat, 60), point(0, z_flat - 8, 18), point(0, z_flat - 38, 5), point(0, z_flat - 48, 0)]
     write(course("Level_MegaRamp_01", RAMP_ORIGIN, kids, route, checker=fin),
           "Mega-ramp course: a lift up a %.0f m tower, an in-run, a kicker over a %.0f m gap, a landing, "
-          "two fences and the wait-to-win finish." % (h, z_lip - z_land))
+          "two fences and the wait-to-win finish." % (h, gap))
 
 
 # ---- jump ----------------------------------------------------------------------------

@@ -32,6 +32,7 @@ namespace {
 constexpr float kCornering = 5.5f;  // m/s^2 sideways on a course
 constexpr float kBraking = 3.5f;    // m/s^2 on a course, gentle so it stops where it means to
 constexpr float kStopSlack = 0.2f;  // m short of the stop point counts as there
+constexpr float kNoWayOn = 7.f;     // s without progress on the way to the zone before backing off
 
 game::MissionActivator* ZoneOf(int missionId) {
     game::MissionController* c = game::MissionController::staticScript.Get();
@@ -131,7 +132,7 @@ bool MissionBot::Carried(const VehicleController& car, float dt) {
     const Rigidbody* body = car.rigidbody();
     const float climb = body ? std::abs(body->velocity().y) : 0.f;
     const bool level = car.transform().position().y > next.y - 0.5f && climb < 0.2f;
-    if ((level && holdFor_ > 1.f) || holdFor_ > 20.f) {
+    if ((level && holdFor_ > 0.3f) || holdFor_ > 20.f) {
         Log::Info("MissionBot: carried to {:.1f} m after {:.1f} s; on", car.transform().position().y, holdFor_);
         return true;
     }
@@ -249,11 +250,11 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
                 // Edging into a car that stands against it: back off at once.
                 if (creepFor_ < 1.5f && std::abs(car.forwardSpeed()) < 0.3f) {
                     creepFor_ = 0.f;
-                    stuckFor_ = 10.f;
+                    stuckFor_ = kNoWayOn;
                 }
             } else if (limit < 2.f) {
                 waitFor_ += dt;
-                if (waitFor_ > 4.f) {
+                if (waitFor_ > 2.5f) {
                     waitFor_ = 0.f;
                     creepFor_ = 3.f;
                 }
@@ -274,11 +275,11 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
             } else {
                 stuckFor_ += dt;
             }
-            if (stuckFor_ >= 10.f) {
+            if (stuckFor_ >= kNoWayOn) {
                 stuckFor_ = 0.f;
                 progress_ = -1e9f;
                 reverseFor_ = 2.f;
-                Log::Info("MissionBot: no way on for 10 s at ({:.0f}, {:.0f}); backing off", car.transform().position().x,
+                Log::Info("MissionBot: no way on for {:.0f} s at ({:.0f}, {:.0f}); backing off", kNoWayOn, car.transform().position().x,
                           car.transform().position().z);
                 return;
             }
