@@ -5,9 +5,12 @@
 
 Cones, barriers, bins and benches on the sidewalks (10 m off a street's
 centre line, on the 0.2 m sidewalk) and at the corners of the central plaza.
-Each prop is static until the player's car comes near (CollisionMaker, its
-detection volume a child with TriggerCollision); the car's reach
-(ObjectCollisionable) makes it physical, so driving through scatters it.
+Each prop lies still with its colliders off (nothing for the physics to do)
+until the player's car comes near: the car's reach (ObjectCollisionable)
+finds its detection volume (the child with TriggerCollision, whose box is
+looked up, never simulated) and its CollisionMaker turns the collider on and
+adds a body, so driving through scatters it; once the car has gone it lies
+still again where it was left.
 The layout is fixed (no randomness), so every run sees the same props.
 Run it again after changing the numbers below; its output is committed.
 """
@@ -40,14 +43,14 @@ def prop(kind, i, x, z, yaw=0.0):
     size, color, mass = KINDS[kind]
     o = {"name": "%s_%d" % (kind, i), "position": r([x, SIDEWALK + size[1] / 2, z]),
          "components": [
-             {"type": "BoxCollider", "size": r(size), "friction": 0.7},
+             {"type": "BoxCollider", "enabled": False, "size": r(size), "friction": 0.7},
              {"type": "CollisionMaker", "mass": mass}],
          "children": [
              {"name": "Model", "scale": r(size), "components": [
                  {"type": "MeshRenderer", "mesh": "Box", "castBlobShadow": True,
                   "materials": [{"name": "Prop_" + kind, "color": color}]}]},
              {"name": "Sense", "components": [
-                 {"type": "BoxCollider", "isTrigger": True, "size": r([s + 0.1 for s in size])},
+                 {"type": "BoxCollider", "enabled": False, "isTrigger": True, "size": r([s + 0.1 for s in size])},
                  {"type": "TriggerCollision"}]}]}
     if yaw:
         o["rotation"] = [0, yaw, 0]

@@ -5,9 +5,7 @@
 #include "game/driving/props/TriggerCollision.h"
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Layers.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "game/driving/props/PropIndex.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
 
@@ -52,13 +50,15 @@ void ObjectCollisionable::FixedUpdate() {
         }
         transform().SetPosition(target->position());
     }
-    hits_.clear();
-    platform::PhysicsWorld::Get().OverlapSphere(transform().position(), radius, 0xffffffffu, hits_,
-                                                platform::QueryTriggers::Collide);
     now_.clear();
-    for (platform::Collider* c : hits_)
-        if (c->isTrigger())
-            if (auto* t = c->gameObject().GetComponent<TriggerCollision>(); t && t->isActiveAndEnabled()) now_.emplace_back(t);
+    const platform::Vec3 centre = transform().position();
+    // Those inside that have been pushed out of their cells are still seen.
+    for (const auto& was : inside_)
+        if (TriggerCollision* t = was.Get(); t && t->isActiveAndEnabled() && PropIndex::Touches(*t, centre, radius))
+            now_.push_back(was);
+    PropIndex::Get().ForEachNear(centre, radius, [this](TriggerCollision* t) {
+        if (t->isActiveAndEnabled() && !Contains(now_, t)) now_.emplace_back(t);
+    });
     // Leaving first, then entering, each in the order found.
     for (const auto& was : inside_)
         if (!Contains(now_, was))

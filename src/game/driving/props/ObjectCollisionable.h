@@ -2,9 +2,8 @@
 // An activation volume: a sphere of `radius` round whatever carries it. A
 // prop's detection volume (TriggerCollision) inside it makes the prop
 // physical; once it is out of the sphere the prop is static again where it
-// lies. The sphere is looked up each physics step (a query, not a trigger:
-// two volumes that do not move by physics are never paired by the broad
-// phase once they rest).
+// lies. The sphere is looked up in the PropIndex each physics step, not
+// simulated: props away from every volume cost the physics nothing.
 //
 // The player's car gets one when it registers as the player's: an object of
 // its own that follows the car (not a child of it, so that zones and
@@ -17,7 +16,6 @@
 #include "platform/core/Signal.h"
 
 namespace platform {
-class Collider;
 class VehicleManager;
 }  // namespace platform
 
@@ -50,7 +48,6 @@ public:
 private:
     std::vector<platform::Ref<TriggerCollision>> inside_;
     std::vector<platform::Ref<TriggerCollision>> now_;
-    std::vector<platform::Collider*> hits_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/driving/props/TriggerCollision.h"
 
 #include "game/driving/props/CollisionMaker.h"
+#include "game/driving/props/PropIndex.h"
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 
@@ -11,6 +12,12 @@ TARMAQ_REGISTER_COMPONENT(game::TriggerCollision);
 void TriggerCollision::Reflect(platform::FieldVisitor& v) { v.Field("collisionMaker", collisionMaker); }
 
 void TriggerCollision::OnCreate() { Maker(); }
+
+void TriggerCollision::OnEnable() { PropIndex::Get().Add(this); }
+
+void TriggerCollision::OnDisable() {
+    if (PropIndex* index = PropIndex::Find()) index->Remove(this);
+}
 
 CollisionMaker* TriggerCollision::Maker() {
     if (!collisionMaker.Get()) collisionMaker = gameObject().GetComponentInParent<CollisionMaker>();
@@ -23,6 +30,8 @@ void TriggerCollision::TriggerStart() {
 
 void TriggerCollision::TriggerEnd() {
     if (CollisionMaker* m = Maker()) m->DenyCollision();
+    // It lies still now, wherever it was pushed.
+    if (PropIndex* index = PropIndex::Find()) index->Moved(this);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
-// A prop's detection volume: a trigger collider on the prop or below it that
-// an activation volume (ObjectCollisionable) recognises. It switches the
-// nearest CollisionMaker on its object or a parent.
+// A prop's detection volume: the bounds of its object's collider (on the
+// prop or below it; it may stay switched off, it is not simulated for this),
+// which an activation volume (ObjectCollisionable) finds through the
+// PropIndex. It switches the nearest CollisionMaker on its object or a parent.
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -21,6 +22,8 @@ public:
 
     void Reflect(platform::FieldVisitor& v) override;
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     CollisionMaker* Maker();
