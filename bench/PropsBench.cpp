@@ -48,6 +48,7 @@ void Cone(const Vec3& at) {
     auto* solid = go->AddComponent<BoxCollider>();
     solid->SetSize({0.45f, 0.7f, 0.45f});
     solid->SetEnabled(false);
+    go->AddComponent<Rigidbody>()->SetEnabled(false);
     go->AddComponent<game::CollisionMaker>();
     GameObject* sense = GameObject::Create("Sense", &go->transform());
     auto* box = sense->AddComponent<BoxCollider>();
@@ -80,7 +81,7 @@ double PhysicsStep(int props, int frames, int* bodies) {
     world->RemoveSystem(&after);
     *bodies = 0;
     for (const auto& go : world->ActiveScene().objects())
-        if (go->name() == "BenchCone" && go->GetComponent<Rigidbody>()) ++*bodies;
+        if (go->name() == "BenchCone" && go->GetComponent<Rigidbody>()->enabled()) ++*bodies;
     return physicsSeconds / frames;
 }
 

@@ -9,7 +9,8 @@ Each prop lies still with its colliders off (nothing for the physics to do)
 until the player's car comes near: the car's reach (ObjectCollisionable)
 finds its detection volume (the child with TriggerCollision, whose box is
 looked up, never simulated) and its CollisionMaker turns the collider on and
-adds a body, so driving through scatters it; once the car has gone it lies
+switches its body on (made switched off, so waking allocates nothing), so
+driving through scatters it; once the car has gone it lies
 still again where it was left.
 The layout is fixed (no randomness), so every run sees the same props.
 Run it again after changing the numbers below; its output is committed.
@@ -44,6 +45,7 @@ def prop(kind, i, x, z, yaw=0.0):
     o = {"name": "%s_%d" % (kind, i), "position": r([x, SIDEWALK + size[1] / 2, z]),
          "components": [
              {"type": "BoxCollider", "enabled": False, "size": r(size), "friction": 0.7},
+             {"type": "Rigidbody", "enabled": False, "mass": mass},
              {"type": "CollisionMaker", "mass": mass}],
          "children": [
              {"name": "Model", "scale": r(size), "components": [

@@ -247,11 +247,6 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
                 // Edging out into traffic that leaves no gap, as drivers do.
                 creepFor_ -= dt;
                 limit = std::max(limit, 3.f);
-                // Edging into a car that stands against it: back off at once.
-                if (creepFor_ < 1.5f && std::abs(car.forwardSpeed()) < 0.3f) {
-                    creepFor_ = 0.f;
-                    stuckFor_ = kNoWayOn;
-                }
             } else if (limit < 2.f) {
                 waitFor_ += dt;
                 if (waitFor_ > 2.5f) {

@@ -192,29 +192,29 @@ TEST(MissionRun, TheMegaRampIsWonAndItsLevelRisesOnlyOnTheFirstWin) {
     EXPECT_EQ(Stored("ramping_lv", "megaramp"), 2) << "only the first win raises it";
 }
 
-// The jump zone of level 2: the bot's jump scores and the score is stored; a
+// The jump zone of level 1: the bot's jump scores and the score is stored; a
 // run at a crawl falls short into the gap again and again, is put back each
 // time at the run-up's teleport point (1 m above it), and stores nothing.
 TEST(MissionRun, AJumpStoresItsScoreAndAShortJumpIsPutBackAndStoresNothing) {
-    const GameOutput jump = PlayMission("mission:5", "jump", 240);
+    const GameOutput jump = PlayMission("mission:4", "jump", 240);
     ASSERT_EQ(jump.exitCode, 0) << jump.output;
     const auto targets = jump.Matches(R"(Jump target Target_\d: score (\d+))");
     ASSERT_FALSE(targets.empty()) << jump.output;
     EXPECT_TRUE(jump.Has("Show win panel")) << jump.output;
-    const int stored = Stored("jump_m_lv_2", "jump");
+    const int stored = Stored("jump_m_lv_1", "jump");
     EXPECT_EQ(stored, std::stoi(targets.back()[1]));
     EXPECT_GT(stored, 0);
 
-    const GameOutput weak = PlayMission("mission:5:short", "jump", 240);
+    const GameOutput weak = PlayMission("mission:4:short", "jump", 240);
     ASSERT_EQ(weak.exitCode, 0) << weak.output;
     EXPECT_GE(weak.Count(R"(\[error\] Transport$)"), 1u) << weak.output;
-    // The run-up's point: local z -20 of the course at (-1370, 0, 300).
+    // The run-up's point: local z -20 of the course at (-1450, 0, 300).
     const auto back = weak.Matches(R"(MissionBot: put back at \((-?[0-9.]+), ([0-9.]+), (-?[0-9.]+)\))");
     ASSERT_FALSE(back.empty()) << weak.output;
-    EXPECT_NEAR(std::stof(back[0][1]), -1370.f, 0.5f);
+    EXPECT_NEAR(std::stof(back[0][1]), -1450.f, 0.5f);
     EXPECT_NEAR(std::stof(back[0][2]), 1.f, 0.3f);
     EXPECT_NEAR(std::stof(back[0][3]), 280.f, 0.5f);
     EXPECT_TRUE(weak.Has("Teleport point Point_RunUp passed"));
     EXPECT_FALSE(weak.Has("Show win panel"));
-    EXPECT_EQ(Stored("jump_m_lv_2", "jump"), stored) << "a weaker run stores nothing";
+    EXPECT_EQ(Stored("jump_m_lv_1", "jump"), stored) << "a weaker run stores nothing";
 }

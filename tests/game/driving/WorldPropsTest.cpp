@@ -42,7 +42,13 @@ protected:
         sense->AddComponent<TriggerCollision>();
         return maker;
     }
+    // Bodies in the simulation.
     static int Bodies(const platform::Component& c) {
+        std::vector<platform::Rigidbody*> bodies;
+        c.gameObject().GetComponents(bodies);
+        return static_cast<int>(std::count_if(bodies.begin(), bodies.end(), [](auto* b) { return b->enabled(); }));
+    }
+    static int Components(const platform::Component& c) {
         std::vector<platform::Rigidbody*> bodies;
         c.gameObject().GetComponents(bodies);
         return static_cast<int>(bodies.size());
@@ -72,13 +78,13 @@ TEST_F(WorldPropsTest, APropWakesInsideAnActivationVolumeAndSettlesWhenItLeaves)
         EXPECT_FALSE(ColliderOn(*near));
         EXPECT_EQ(Bodies(*near), 0) << round;
     }
-    // In and out within one frame: one body at most, and none once it has gone.
+    // Made once and switched after: in and out again and again, one body.
     near->AcceptCollision();
     near->DenyCollision();
     near->AcceptCollision();
-    EXPECT_LE(Bodies(*near), 2);
     Seconds(0.05f);
-    EXPECT_EQ(Bodies(*near), 1);
+    EXPECT_EQ(Components(*near), 1);
+    EXPECT_TRUE(near->physical());
     EXPECT_TRUE(ColliderOn(*far));
     EXPECT_EQ(Bodies(*far), 0) << "never reached: as the scene gave it";
 }

@@ -20,29 +20,27 @@ void CollisionMaker::FindCollider() {
     if (!collider.Get()) collider = gameObject().GetComponent<platform::Collider>();
 }
 
-platform::Rigidbody* CollisionMaker::LiveBody() const {
-    for (const auto& comp : gameObject().components())
-        if (auto* b = dynamic_cast<platform::Rigidbody*>(comp.get()); b && b != doomed_.Get()) return b;
-    return nullptr;
-}
-
 void CollisionMaker::AcceptCollision() {
     FindCollider();
     if (platform::Collider* c = collider.Get()) c->SetEnabled(true);
-    if (LiveBody()) return;
-    auto* body = gameObject().AddComponent<platform::Rigidbody>();
-    body->SetMass(mass);
+    if (auto* body = gameObject().GetComponent<platform::Rigidbody>()) {
+        body->SetEnabled(true);
+        return;
+    }
+    gameObject().AddComponent<platform::Rigidbody>()->SetMass(mass);
 }
 
 void CollisionMaker::DenyCollision() {
     FindCollider();
     if (platform::Collider* c = collider.Get()) c->SetEnabled(false);
-    platform::Rigidbody* body = LiveBody();
-    if (!body) return;
-    // Out of the simulation now, gone at the end of the frame.
-    body->SetEnabled(false);
-    doomed_ = body;
-    platform::GameObject::Destroy(body);
+    // Out of the simulation at once; the component stays for the next time,
+    // so that waking a prop allocates nothing.
+    if (auto* body = gameObject().GetComponent<platform::Rigidbody>()) body->SetEnabled(false);
+}
+
+bool CollisionMaker::physical() const {
+    const auto* body = gameObject().GetComponent<platform::Rigidbody>();
+    return body && body->enabled();
 }
 
 }  // namespace game

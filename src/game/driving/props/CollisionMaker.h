@@ -1,16 +1,18 @@
 #pragma once
 // A prop that can be switched between static and physical. Far from the
-// player it is a plain (static) collider; when an activation volume comes
-// near (TriggerCollision, ObjectCollisionable) it gets a physics body and can
-// be pushed around; when the volume leaves it stays where it lies, without
-// collider or body, until the next visit.
+// player it lies as the scene gave it (the city's props with their collider
+// off); when an activation volume comes near (TriggerCollision,
+// ObjectCollisionable) its collider goes on and it gets a physics body, so it
+// can be pushed around; when the volume leaves it stays where it lies, its
+// collider off and its body out of the simulation, until the next visit. A
+// prop may carry its body from the start, switched off (the city's do): then
+// waking it allocates nothing.
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 namespace platform {
 class Collider;
-class Rigidbody;
 }
 
 namespace game {
@@ -25,18 +27,16 @@ public:
 
     // Collider on, a physics body on the object (one at most).
     void AcceptCollision();
-    // Collider off, the physics body removed (at the end of the frame).
+    // Collider off, the physics body out of the simulation.
     void DenyCollision();
+    // Whether it has a body in the simulation.
+    bool physical() const;
 
     void Reflect(platform::FieldVisitor& v) override;
     void OnCreate() override;
 
 private:
     void FindCollider();
-    // The body on the object that is not already on its way out.
-    platform::Rigidbody* LiveBody() const;
-
-    platform::Ref<platform::Rigidbody> doomed_;
 };
 
 }  // namespace game

@@ -44,11 +44,4 @@ void PropIndex::Remove(TriggerCollision* prop) {
     filed_.erase(it);
 }
 
-void PropIndex::Moved(TriggerCollision* prop) {
-    const auto it = filed_.find(prop);
-    if (it == filed_.end() || it->second == KeyOf(*prop)) return;
-    Remove(prop);
-    Add(prop);
-}
-
 }  // namespace game

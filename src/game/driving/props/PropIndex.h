@@ -2,6 +2,8 @@
 // Where the world's props lie, by 16 m cells of the ground plane: the
 // activation volumes look props up here, so a prop far from every volume is
 // never visited, and one whose colliders are off costs the physics nothing.
+// A prop stays filed where it was put; lookups reach kDrift further, for
+// props that were pushed about (filing them again would allocate).
 // A world service (World::Current().Service<PropIndex>()).
 #include <cmath>
 #include <cstdint>
@@ -17,20 +19,20 @@ class TriggerCollision;
 class PropIndex {
 public:
     static constexpr float kCell = 16.f;
+    static constexpr float kDrift = 12.f;
 
     static PropIndex& Get();
     static PropIndex* Find();
 
     void Add(TriggerCollision* prop);
     void Remove(TriggerCollision* prop);
-    // Files `prop` under where it lies now (it has been pushed about).
-    void Moved(TriggerCollision* prop);
 
     // Calls fn(prop) for each prop whose detection volume touches the sphere.
     template <class F>
     void ForEachNear(const platform::Vec3& centre, float radius, F&& fn) const {
-        const int x0 = CellOf(centre.x - radius), x1 = CellOf(centre.x + radius);
-        const int z0 = CellOf(centre.z - radius), z1 = CellOf(centre.z + radius);
+        const float reach = radius + kDrift;
+        const int x0 = CellOf(centre.x - reach), x1 = CellOf(centre.x + reach);
+        const int z0 = CellOf(centre.z - reach), z1 = CellOf(centre.z + reach);
         for (int x = x0; x <= x1; ++x)
             for (int z = z0; z <= z1; ++z) {
                 const auto it = cells_.find(Key(x, z));

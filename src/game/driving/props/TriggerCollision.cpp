@@ -30,8 +30,6 @@ void TriggerCollision::TriggerStart() {
 
 void TriggerCollision::TriggerEnd() {
     if (CollisionMaker* m = Maker()) m->DenyCollision();
-    // It lies still now, wherever it was pushed.
-    if (PropIndex* index = PropIndex::Find()) index->Moved(this);
 }
 
 }  // namespace game
