@@ -2,6 +2,7 @@
 
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -16,12 +17,30 @@ void CollisionMaker::Reflect(platform::FieldVisitor& v) {
 
 void CollisionMaker::OnCreate() { FindCollider(); }
 
+void CollisionMaker::OnStart() {
+    platform::Collider* c = collider.Get();
+    auto* body = gameObject().GetComponent<platform::Rigidbody>();
+    if (!c || !body || c->enabled() || body->enabled()) return;
+    c->SetEnabled(true);
+    body->SetEnabled(true);
+    StartRoutine(WarmUp());
+}
+
+platform::Routine CollisionMaker::WarmUp() {
+    co_await platform::NextFrame();
+    co_await platform::NextFrame();
+    if (accepted_) co_return;
+    if (platform::Collider* c = collider.Get()) c->SetEnabled(false);
+    if (auto* body = gameObject().GetComponent<platform::Rigidbody>()) body->SetEnabled(false);
+}
+
 void CollisionMaker::FindCollider() {
     if (!collider.Get()) collider = gameObject().GetComponent<platform::Collider>();
 }
 
 void CollisionMaker::AcceptCollision() {
     FindCollider();
+    accepted_ = true;
     if (platform::Collider* c = collider.Get()) c->SetEnabled(true);
     if (auto* body = gameObject().GetComponent<platform::Rigidbody>()) {
         body->SetEnabled(true);
@@ -32,6 +51,7 @@ void CollisionMaker::AcceptCollision() {
 
 void CollisionMaker::DenyCollision() {
     FindCollider();
+    accepted_ = false;
     if (platform::Collider* c = collider.Get()) c->SetEnabled(false);
     // Out of the simulation at once; the component stays for the next time,
     // so that waking a prop allocates nothing.

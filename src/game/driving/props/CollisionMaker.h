@@ -5,8 +5,10 @@
 // ObjectCollisionable) its collider goes on and it gets a physics body, so it
 // can be pushed around; when the volume leaves it stays where it lies, its
 // collider off and its body out of the simulation, until the next visit. A
-// prop may carry its body from the start, switched off (the city's do): then
-// waking it allocates nothing.
+// prop may carry its body from the start, switched off (the city's do): such
+// a prop is physical for its first two frames, so that its shape and its
+// place in the simulation are made while the scene loads, and waking it
+// later allocates nothing.
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -34,9 +36,13 @@ public:
 
     void Reflect(platform::FieldVisitor& v) override;
     void OnCreate() override;
+    void OnStart() override;
 
 private:
     void FindCollider();
+    platform::Routine WarmUp();
+
+    bool accepted_ = false;  // an activation volume holds it
 };
 
 }  // namespace game

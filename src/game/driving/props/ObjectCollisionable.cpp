@@ -41,6 +41,11 @@ void ObjectCollisionable::Reflect(platform::FieldVisitor& v) {
     v.Field("follow", follow);
 }
 
+void ObjectCollisionable::OnCreate() {
+    inside_.reserve(kRoom);
+    now_.reserve(kRoom);
+}
+
 void ObjectCollisionable::FixedUpdate() {
     if (follow.GetHandle().index) {
         platform::Transform* target = follow.Get();

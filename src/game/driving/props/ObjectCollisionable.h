@@ -38,7 +38,11 @@ public:
     // The props inside at the last step.
     const std::vector<platform::Ref<TriggerCollision>>& inside() const { return inside_; }
 
+    // Room for this many props inside at once without allocating.
+    static constexpr size_t kRoom = 256;
+
     void Reflect(platform::FieldVisitor& v) override;
+    void OnCreate() override;
     void FixedUpdate() override;
     void OnDisable() override;
 
