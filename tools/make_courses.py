@@ -396,14 +396,20 @@ def megaramp():
 RING = "#ffd23f"
 
 
-def ring(name, z, ground_y, width, score):
-    """A score target in the air: a frame over the field and the volume inside it."""
+RING_COLOURS = [[1.0, 0.82, 0.25, 1], [1.0, 0.6, 0.15, 1], [1.0, 0.35, 0.2, 1], [0.9, 0.2, 0.5, 1],
+                [0.6, 0.25, 0.9, 1], [0.25, 0.55, 1.0, 1]]
+
+
+def ring(name, z, ground_y, width, score, rank):
+    """A score target in the air: a frame over the field (coloured by its rank) and the volume inside it."""
     bottom = ground_y + 1.9
     height = 7.0
     frame = [visual("Top", [0, height / 2, 0], [width, 0.3, 0.3], RING, emissive=True),
              visual("Left", [-width / 2, 0, 0], [0.3, height, 0.3], RING, emissive=True),
              visual("Right", [width / 2, 0, 0], [0.3, height, 0.3], RING, emissive=True),
              visual("Bottom", [0, -height / 2, 0], [width, 0.3, 0.3], RING, emissive=True)]
+    for part in frame:
+        part["components"].append({"type": "ColorBlock", "blockColor": RING_COLOURS[rank % len(RING_COLOURS)]})
     return trigger(name, [0, bottom + height / 2, z], [width, height, 1.0],
                    [{"type": "QuestTargetPointCollect", "score": score}], frame)
 
@@ -427,7 +433,7 @@ def jump(level):
     for k in range(6):
         z = z_land - 4.0 - 6.0 * k
         gy = land_top * (z - z_field) / (z_land - z_field) if z > z_field else 0.0
-        kids.append(ring("Target_%d" % (k + 1), z, gy, 14, 10 * (k + 1) * level))
+        kids.append(ring("Target_%d" % (k + 1), z, gy, 14, 10 * (k + 1) * level, k))
     kids.append(trigger("Invulnerable", [0, kick_h, z_lip + 2], [8, 4, 4], [{"type": "TriggerScaleCarFlightAutoBalance"}]))
     kids.append(teleport_zone((z_end + 20) / 2, 120, 40 - z_end))
     kids.append(teleport_point("Point_RunUp", 0, 0, -20.0, 16))

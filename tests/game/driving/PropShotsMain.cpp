@@ -55,19 +55,21 @@ int main(int argc, char** argv) {
     auto seconds = [&](float s) { world.Step(static_cast<int>(s * 60.f)); };
     auto put = [&](const Vec3& at, const Vec3& facing) {
         car->Transport(at, LookRotation(glm::normalize(facing)));
+        car->SetCanControl(true);  // a course's finish takes the car
         drive = VehicleInput{};
         seconds(0.8f);
     };
 
     // The city's props on the sidewalk of the avenue, and the car through them.
-    put({-705.f, 0.9f, -93.3f}, {1.f, 0.f, 0.f});
+    put({-728.f, 0.9f, -93.3f}, {1.f, 0.f, 0.f});
     cam->SetMode(VehicleCamera::Mode::FarChase);
     seconds(0.5f);
     shot("street");
     drive = VehicleInput{1.f, 0.f, 0.f, false, false};
-    seconds(2.6f);
+    seconds(4.5f);
+    shot("scattering");
     drive = VehicleInput{0.f, 1.f, 0.f, false, false};
-    seconds(0.6f);
+    seconds(1.5f);
     shot("scattered");
 
     // The mega ramp: from the start, then from the top of the tower flat out over the gap.

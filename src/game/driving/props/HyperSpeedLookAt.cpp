@@ -3,12 +3,18 @@
 #include <algorithm>
 
 #include "platform/content/FieldVisitor.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace game {
 
 TARMAQ_REGISTER_COMPONENT(game::HyperSpeedLookAt);
+
+void HyperSpeedLookAt::OnStart() {
+    if (!ps) ps = gameObject().GetComponent<platform::ParticleSystem>();
+    if (!car) car = gameObject().GetComponentInParent<platform::VehicleController>();
+}
 
 void HyperSpeedLookAt::Reflect(platform::FieldVisitor& v) {
     v.Field("ps", ps);

@@ -1,6 +1,8 @@
 #pragma once
 // Speed lines: above 210 km/h the particle effect emits up to 30 lines a
-// second, in proportion to the car's share of its top speed.
+// second, in proportion to the car's share of its top speed. The cars that
+// can go that fast carry it (cars/Car07, Car08: a "SpeedLines" child ahead of
+// the car); `ps` defaults to the object's own effect, `car` to the car above.
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -25,6 +27,7 @@ public:
     static float Rate(float kmh, float maxKmh);
 
     void Reflect(platform::FieldVisitor& v) override;
+    void OnStart() override;
     void Update() override;
 };
 
