@@ -402,7 +402,7 @@ RING_COLOURS = [[1.0, 0.82, 0.25, 1], [1.0, 0.6, 0.15, 1], [1.0, 0.35, 0.2, 1], 
 
 def ring(name, z, ground_y, width, score, rank):
     """A score target in the air: a frame over the field (coloured by its rank) and the volume inside it."""
-    bottom = ground_y + 1.9
+    bottom = ground_y + 1.7
     height = 7.0
     frame = [visual("Top", [0, height / 2, 0], [width, 0.3, 0.3], RING, emissive=True),
              visual("Left", [-width / 2, 0, 0], [0.3, height, 0.3], RING, emissive=True),
@@ -431,7 +431,7 @@ def jump(level):
             solid("Barrier_End", [0, 1.0, z_end - 4], [30, 2, 0.6], BARRIER, shadow=True)]
     # Rings over the landing, further and higher scoring.
     for k in range(6):
-        z = z_land - 4.0 - 6.0 * k
+        z = z_land + 1.0 - 4.5 * k
         gy = land_top * (z - z_field) / (z_land - z_field) if z > z_field else 0.0
         kids.append(ring("Target_%d" % (k + 1), z, gy, 14, 10 * (k + 1) * level, k))
     kids.append(trigger("Invulnerable", [0, kick_h, z_lip + 2], [8, 4, 4], [{"type": "TriggerScaleCarFlightAutoBalance"}]))
