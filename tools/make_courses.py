@@ -21,8 +21,15 @@ wholly inside for 0.5 s. It grows from 140 m to 460 m, with chicanes of cones,
 ramps over a raised deck (1 to 2.4 m high) and narrow gates between barriers
 (4.6 m down to 3.2 m wide); from level 6 red fail pads lie beside the gates.
 
-Level_MegaRamp_01 and Level_Jump_01..03 are minimal stand-ins (a start, a
-finish and, for the ramp, its wait-to-win finish) until their props exist.
+Level_MegaRamp_01: a lift carries the car up a 12 m tower; an in-run down
+from it, a kicker, a 12 m gap, a landing slope, two fences to break through and
+the wait-to-win finish before an end barrier. Teleport points on the tower
+and after the landing; a teleport zone under the whole course.
+
+Level_Jump_NN (1..3): a run-up, a kicker (3 to 4 m) over a gap (9 to 15 m), a
+landing slope under six score rings (10 to 60 points times the level), the
+result line that stores a better score; a teleport point on the run-up and a
+teleport zone under the course put a car that falls short back there.
 Run it again after changing the numbers below; its output is committed.
 """
 import json
@@ -265,21 +272,183 @@ def trial(level):
           % (level, length, ramps, gates, gate_w, chicanes, pads))
 
 
-def standins():
-    route = [point(0, -2, 10), point(0, -40, 6), point(0, -60, 0)]
-    fin = {"name": "Finish", "position": [0, 2, -60], "components": [
-        {"type": "BoxCollider", "isTrigger": True, "size": [8, 4, 12]}, {"type": "TriggerWaitComplete"}],
-        "children": [visual("Mark", [0, -1.99, 0], [8, 0.02, 12], "#2fb84a", emissive=True)]}
-    write(course("Level_MegaRamp_01", RAMP_ORIGIN, [ground(0, -35, 40, 100)], route, checker=fin),
-          "Stand-in mega-ramp course: a start and the wait-to-win finish.")
-    for lv in (1, 2, 3):
-        res = {"name": "Result", "position": [0, 2, -60], "components": [
-            {"type": "BoxCollider", "isTrigger": True, "size": [8, 4, 12]},
-            {"type": "TriggerCheckingResult", "levelId": lv}],
-            "children": [visual("Mark", [0, -1.99, 0], [8, 0.02, 12], "#ffd23f", emissive=True)]}
-        write(course("Level_Jump_%02d" % lv, [JUMP_ORIGIN[0] + 80 * (lv - 1), 0, JUMP_ORIGIN[2]],
-                     [ground(0, -35, 40, 100), res], route, starts=3),
-              "Stand-in jump course %d: three starts and the result line." % lv)
+# ---- shared props -------------------------------------------------------------------
+
+def slab(name, x, z0, y0, z1, y1, width, color, t=0.5):
+    """A flat road slab whose top runs from (z0, y0) to (z1, y1) along -Z."""
+    dz, dy = z1 - z0, y1 - y0
+    length = math.hypot(dz, dy)
+    th = math.atan2(dy, abs(dz))
+    up = (0.0, math.cos(th), math.sin(th))
+    c = [x, (y0 + y1) / 2 - t / 2 * up[1], (z0 + z1) / 2 - t / 2 * up[2]]
+    return solid(name, c, [width, t, length + 0.05], color, rot=[math.degrees(th), 0, 0])
+
+
+def trigger(name, pos, size, comps, kids=None):
+    o = {"name": name, "position": r(pos),
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": r(size)}] + comps}
+    if kids:
+        o["children"] = kids
+    return o
+
+
+def teleport_zone(cz, sx, sz):
+    # Below the whole course, above the city's own guard under the map.
+    return trigger("TeleportZone", [0, -8, cz], [sx, 6, sz], [{"type": "TeleportZone"}])
+
+
+def teleport_point(name, x, y, z, width):
+    """A gate on the road surface at height y; a fallen car comes back 1 m above it."""
+    o = trigger(name, [x, y, z], [width, 4, 1.5], [{"type": "TeleportPoint", "zone": ["TeleportZone"]}],
+                [visual("Gate", [0, 0.01, 0], [width, 0.02, 0.4], "#3fa9f5", emissive=True)])
+    o["components"][0]["center"] = [0, 2, 0]
+    return o
+
+
+def fence(name, z, width=12.0, planks=3):
+    """A fence across the road: its own trigger first, then planks that burst free."""
+    kids = []
+    w = width / planks
+    for i in range(planks):
+        px = -width / 2 + w / 2 + i * w
+        kids.append({"name": "Plank_%d" % i, "position": r([px, 0.7, 0]), "scale": r([w - 0.1, 1.2, 0.15]),
+                     "components": [{"type": "MeshRenderer", "mesh": "Box",
+                                     "materials": [{"name": "Course_Plank", "color": "#c89b5a"}]},
+                                    {"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1], "friction": 0.6},
+                                    {"type": "Rigidbody", "mass": 15, "isKinematic": True}]})
+    return trigger(name, [0, 0, z], [width + 2, 3, 3], [{"type": "Fence"}], kids)
+
+
+def rails(prefix, z0, y0, z1, y1, half):
+    out = []
+    for sgn, nm in ((-1, "L"), (1, "R")):
+        o = slab(prefix + nm, sgn * (half + 0.2), z0, y0 + 0.6, z1, y1 + 0.6, 0.4, BARRIER, t=0.9)
+        out.append(o)
+    return out
+
+
+# ---- mega ramp -----------------------------------------------------------------------
+
+RAMP_H = 12.0
+
+
+def megaramp():
+    h = RAMP_H
+    kids = []
+    # The approach and the lift well.
+    lift_z = -16.0
+    kids.append(solid("Ground", [0, -0.5, (8 + lift_z + 5) / 2], [20, 1, 8 - lift_z - 5], GROUND))
+    kids.append(visual("Drive", [0, 0.005, (6 + lift_z + 5) / 2], [6, 0.01, 6 - lift_z - 5], ASPHALT))
+    kids.append({"name": "LiftStart", "position": [0, 0, lift_z]})
+    kids.append({"name": "LiftEnd", "position": [0, h, lift_z]})
+    kids.append({"name": "Lift", "position": [0, 0, lift_z], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [6.6, 3, 9.6], "center": [0, 1.55, 0]},
+        {"type": "PlatformMoveTrigger", "startPosition": "LiftStart", "endPosition": "LiftEnd",
+         "boxCollider": "Lift"}],
+        "children": [solid("Deck", [0, -0.25, 0], [7, 0.5, 10], "#f0b429"),
+                     visual("Arrow", [0, 0.01, 0], [1.2, 0.02, 6], LINE)]})
+    # The tower the lift climbs, its deck level with the lift at the top.
+    z_top = lift_z - 14.0
+    kids.append(solid("Tower", [0, h / 2, lift_z - 9.5], [8, h, 9], DECK, shadow=True))
+    for sgn in (-1, 1):
+        kids.append(visual("Mast_%d" % (sgn + 1), [sgn * 4.2, h / 2 + 1, lift_z], [0.4, h + 2, 0.4], "#9aa0a6"))
+    # The in-run down from the tower, the kicker, the gap and the landing.
+    z_bottom, y_bottom = z_top - 52.0, 1.5
+    z_lip, y_lip = z_bottom - 8.0, 3.5
+    gap = 12.0
+    z_land, y_land = z_lip - gap, 2.5
+    z_flat = z_land - 28.0
+    kids.append(slab("InRun", 0, z_top, h, z_bottom, y_bottom, 8, DECK))
+    kids += rails("InRunRail", z_top, h, z_bottom, y_bottom, 4.0)
+    kids.append(slab("Kicker", 0, z_bottom, y_bottom, z_lip, y_lip, 8, "#f0b429"))
+    for i, f in enumerate((0.3, 0.6, 0.85)):
+        zz = z_top + (z_bottom - z_top) * f
+        top = h + (y_bottom - h) * f
+        kids.append(visual("Pillar_%d" % i, [0, top / 2 - 0.4, zz], [1.2, top - 0.8, 1.2], "#9aa0a6"))
+    kids.append(visual("KickerPillar", [0, y_lip / 2 - 0.3, z_lip + 1], [6, y_lip - 0.6, 1.2], "#9aa0a6"))
+    kids.append(slab("Landing", 0, z_land, y_land, z_flat, 0.0, 14, DECK))
+    kids.append(visual("LandingBase", [0, y_land / 2 - 0.4, z_land - 2], [13, y_land - 0.6, 3], "#9aa0a6"))
+    z_end = z_flat - 76.0
+    kids.append(solid("RunOut", [0, -0.5, (z_flat + z_end) / 2], [20, 1, z_flat - z_end], GROUND))
+    kids.append(visual("RunOutDrive", [0, 0.005, (z_flat + z_end) / 2], [8, 0.01, z_flat - z_end], ASPHALT))
+    kids.append(fence("Fence_1", z_flat - 12.0))
+    kids.append(fence("Fence_2", z_flat - 26.0))
+    kids.append(trigger("Invulnerable", [0, y_lip, z_lip + 3], [8, 4, 4], [{"type": "TriggerScaleCarFlightAutoBalance"}]))
+    kids.append(teleport_zone((z_end + 10) / 2, 120, 30 - z_end))
+    kids.append(teleport_point("Point_Top", 0, h, z_top + 6.0, 8))
+    kids.append(teleport_point("Point_Landed", 0, 0, z_flat - 6.0, 14))
+    kids.append(solid("Barrier_End", [0, 1.0, z_end + 2.5], [14, 2, 0.6], BARRIER, shadow=True))
+    fin_len = 34.0
+    fin_z = z_flat - 40.0 - fin_len / 2
+    fin = trigger("Finish", [0, 2, fin_z], [14, 4, fin_len], [{"type": "TriggerWaitComplete"}],
+                  [visual("Mark", [0, -1.99, 0], [14, 0.02, fin_len], "#2fb84a", emissive=True)])
+    # The line its author drives: up to the lift and stop (the lift carries the
+    # car up), then flat out down the in-run and over the gap, slowing through
+    # the fences into the finish.
+    route = [point(0, -4, 8), point(0, lift_z + 6, 5), point(0, lift_z, 0),
+             point(0, z_top + 7, 6, h), point(0, z_top + 1, 60, h), point(0, (z_top + z_bottom) / 2, 60, (h + y_bottom) / 2),
+             point(0, z_bottom, 60, y_bottom), point(0, z_lip, 60, y_lip), point(0, z_land - 8, 60, 1.7),
+             point(0, z_flat, 60), point(0, z_flat - 8, 18), point(0, z_flat - 38, 5), point(0, z_flat - 48, 0)]
+    write(course("Level_MegaRamp_01", RAMP_ORIGIN, kids, route, checker=fin),
+          "Mega-ramp course: a lift up a %.0f m tower, an in-run, a kicker over a %.0f m gap, a landing, "
+          "two fences and the wait-to-win finish." % (h, gap))
+
+
+# ---- jump ----------------------------------------------------------------------------
+
+RING = "#ffd23f"
+
+
+RING_COLOURS = [[1.0, 0.82, 0.25, 1], [1.0, 0.6, 0.15, 1], [1.0, 0.35, 0.2, 1], [0.9, 0.2, 0.5, 1],
+                [0.6, 0.25, 0.9, 1], [0.25, 0.55, 1.0, 1]]
+
+
+def ring(name, z, ground_y, width, score, rank):
+    """A score target in the air: a frame over the field (coloured by its rank) and the volume inside it."""
+    bottom = ground_y + 1.7
+    height = 7.0
+    frame = [visual("Top", [0, height / 2, 0], [width, 0.3, 0.3], RING, emissive=True),
+             visual("Left", [-width / 2, 0, 0], [0.3, height, 0.3], RING, emissive=True),
+             visual("Right", [width / 2, 0, 0], [0.3, height, 0.3], RING, emissive=True),
+             visual("Bottom", [0, -height / 2, 0], [width, 0.3, 0.3], RING, emissive=True)]
+    for part in frame:
+        part["components"].append({"type": "ColorBlock", "blockColor": RING_COLOURS[rank % len(RING_COLOURS)]})
+    return trigger(name, [0, bottom + height / 2, z], [width, height, 1.0],
+                   [{"type": "QuestTargetPointCollect", "score": score}], frame)
+
+
+def jump(level):
+    kick_h = 2.5 + 0.5 * level
+    gap = 6.0 + 3.0 * level
+    z_kick, z_lip = -62.0, -72.0
+    z_land = z_lip - gap
+    land_top, land_len = 1.5, 45.0
+    z_field = z_land - land_len
+    z_end = z_field - 40.0
+    kids = [solid("Ground", [0, -0.5, (20 + z_kick - 2) / 2], [16, 1, 20 - z_kick + 2], GROUND),
+            visual("Drive", [0, 0.005, z_kick / 2 + 8], [6, 0.01, 16 - z_kick], ASPHALT),
+            slab("Kicker", 0, z_kick, 0.0, z_lip, kick_h, 8, "#f0b429"),
+            visual("KickerBase", [0, kick_h / 2 - 0.3, z_lip + 1], [7, kick_h - 0.6, 1.2], "#9aa0a6"),
+            slab("Landing", 0, z_land, land_top, z_field, 0.0, 24, DECK),
+            solid("Field", [0, -0.5, (z_field + z_end - 10) / 2], [30, 1, z_field - z_end + 10], GROUND),
+            solid("Barrier_End", [0, 1.0, z_end - 4], [30, 2, 0.6], BARRIER, shadow=True)]
+    # Rings over the landing, further and higher scoring.
+    for k in range(6):
+        z = z_land + 1.0 - 4.5 * k
+        gy = land_top * (z - z_field) / (z_land - z_field) if z > z_field else 0.0
+        kids.append(ring("Target_%d" % (k + 1), z, gy, 14, 10 * (k + 1) * level, k))
+    kids.append(trigger("Invulnerable", [0, kick_h, z_lip + 2], [8, 4, 4], [{"type": "TriggerScaleCarFlightAutoBalance"}]))
+    kids.append(teleport_zone((z_end + 20) / 2, 120, 40 - z_end))
+    kids.append(teleport_point("Point_RunUp", 0, 0, -20.0, 16))
+    res = trigger("Result", [0, 2, z_end + 8], [30, 4, 12], [{"type": "TriggerCheckingResult", "levelId": level}],
+                  [visual("Mark", [0, -1.99, 0], [30, 0.02, 12], "#ffd23f", emissive=True)])
+    kids.append(res)
+    route = [point(0, -8, 60), point(0, z_kick, 60), point(0, z_lip, 60, kick_h),
+             point(0, z_land - 20, 60, land_top / 2), point(0, z_field, 16), point(0, z_end + 8, 0)]
+    write(course("Level_Jump_%02d" % level, [JUMP_ORIGIN[0] + 80 * (level - 1), 0, JUMP_ORIGIN[2]], kids, route,
+                 starts=3),
+          "Jump course %d: a %.1f m kicker over a %.0f m gap, six score rings (%d to %d), the result line."
+          % (level, kick_h, gap, 10 * level, 60 * level))
 
 
 if __name__ == "__main__":
@@ -287,4 +456,6 @@ if __name__ == "__main__":
     for lv in range(1, 16):
         parking(lv)
         trial(lv)
-    standins()
+    megaramp()
+    for lv in (1, 2, 3):
+        jump(lv)

@@ -94,7 +94,7 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
         if (colon != std::string::npos) {
             mode.choice = rest.substr(colon + 1);
             if (mode.choice != "missout" && mode.choice != "restart" && mode.choice != "ads" && mode.choice != "idle" &&
-                mode.choice != "crash")
+                mode.choice != "crash" && mode.choice != "short")
                 return std::nullopt;
         }
     } else {
@@ -126,7 +126,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string autopilot;
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
-                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash], "
+                       "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash|short], "
                        "police[:wreck|repair], garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park, "
                        "settings[:wheel|buttons|tilt[:alert]]")
             ->expected(0, 1);
@@ -177,7 +177,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
                 Refuse(err, "--autopilot", why + " in '" + autopilot + "'");
             else
                 Refuse(err, "--autopilot",
-                       "expected free, police[:wreck|repair], garage[:PLAN], mission:ID[:missout|restart|ads|idle|crash], "
+                       "expected free, police[:wreck|repair], garage[:PLAN], mission:ID[:missout|restart|ads|idle|crash|short], "
                        "shop:ITEM, park or settings[:wheel|buttons|tilt[:alert]], found '" + autopilot + "'");
             return std::nullopt;
         }

@@ -20,6 +20,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/input/DrivingControls.h"
 #include "platform/traffic/TrafficNetwork.h"
 #include "platform/ui/Label.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr float kCornering = 5.5f;  // m/s^2 sideways on a course
 constexpr float kBraking = 3.5f;    // m/s^2 on a course, gentle so it stops where it means to
 constexpr float kStopSlack = 0.2f;  // m short of the stop point counts as there
+constexpr float kNoWayOn = 7.f;     // s without progress on the way to the zone before backing off
 
 game::MissionActivator* ZoneOf(int missionId) {
     game::MissionController* c = game::MissionController::staticScript.Get();
@@ -116,19 +118,33 @@ bool MissionBot::PlanZone(const VehicleController& car) {
     return true;
 }
 
-bool MissionBot::PlanCourse(const VehicleController& car) {
-    auto* zone = dynamic_cast<game::CourseMissionActivator*>(ZoneOf(mode_.missionId));
+namespace {
+
+const game::CourseRoute* CurrentRoute(int missionId, std::string* name = nullptr) {
+    auto* zone = dynamic_cast<game::CourseMissionActivator*>(ZoneOf(missionId));
     game::MissionPlatform* course = zone ? zone->platform.Get() : nullptr;
     const game::CourseRoute* route = course ? course->GetComponent<game::CourseRoute>() : nullptr;
-    if (!route || route->points.empty()) return false;
-    course_ = course->gameObject().name();
+    if (name && course) *name = course->gameObject().name();
+    return route && !route->points.empty() ? route : nullptr;
+}
+
+}  // namespace
+
+bool MissionBot::PlanCourse(const VehicleController& car, int from) {
+    const game::CourseRoute* route = CurrentRoute(mode_.missionId, &course_);
+    if (!route) return false;
     driver_.Reset();
     track_.Clear();
     track_.Add(car.transform().position(), 6.f);
     const int n = static_cast<int>(route->points.size());
-    for (int i = 0; i < n; ++i) {
+    holdAt_ = -1;
+    for (int i = std::clamp(from, 0, n - 1); i < n; ++i) {
         const float cap = route->points[static_cast<size_t>(i)].speed;
         track_.Add(route->WorldPoint(i), cap > 0.f ? cap : 1.f);
+        if (cap <= 0.f && i < n - 1) {
+            holdAt_ = i;
+            break;
+        }
     }
     track_.Finish(kCornering, kBraking);
     stopAt_ = track_.length();
@@ -138,8 +154,41 @@ bool MissionBot::PlanCourse(const VehicleController& car) {
     track_.Add(end + dir * 12.f, 1.f);
     track_.Finish(kCornering, kBraking);
     if (mode_.choice == "crash") stopAt_ = track_.length();
-    Log::Info("MissionBot: driving {} ({:.0f} m) from {:.1f} s", course_, stopAt_, Time::time());
+    holdFor_ = 0.f;
+    Log::Info("MissionBot: driving {} ({:.0f} m{}) from {:.1f} s", course_, stopAt_, holdAt_ >= 0 ? " to a stop" : "",
+              Time::time());
     return true;
+}
+
+bool MissionBot::Carried(const VehicleController& car, float dt) {
+    const game::CourseRoute* route = CurrentRoute(mode_.missionId);
+    if (!route || holdAt_ < 0 || holdAt_ + 1 >= static_cast<int>(route->points.size())) return true;
+    holdFor_ += dt;
+    const Vec3 next = route->WorldPoint(holdAt_ + 1);
+    const Rigidbody* body = car.rigidbody();
+    const float climb = body ? std::abs(body->velocity().y) : 0.f;
+    const bool level = car.transform().position().y > next.y - 0.5f && climb < 0.2f;
+    if ((level && holdFor_ > 0.3f) || holdFor_ > 20.f) {
+        Log::Info("MissionBot: carried to {:.1f} m after {:.1f} s; on", car.transform().position().y, holdFor_);
+        return true;
+    }
+    return false;
+}
+
+int MissionBot::ResumeFrom(const Vec3& p) const {
+    const game::CourseRoute* route = CurrentRoute(mode_.missionId);
+    if (!route) return 0;
+    const int n = static_cast<int>(route->points.size());
+    int best = 0;
+    float bestD = 1e9f;
+    for (int i = 0; i < n; ++i) {
+        const float d = glm::length(route->WorldPoint(i) - p);
+        if (d < bestD) {
+            bestD = d;
+            best = i;
+        }
+    }
+    return std::min(best + 1, n - 1);
 }
 
 void MissionBot::DriveTrack(VehicleController& car, DrivingInput& in, float dt) {
@@ -153,6 +202,12 @@ void MissionBot::DriveTrack(VehicleController& car, DrivingInput& in, float dt) 
         in.steer = -driver_.Steer(car, track_);
         return;
     }
+    if (left <= kStopSlack && holdAt_ >= 0) {
+        in.brake = 1.f;
+        in.handbrake = true;
+        if (Carried(car, dt)) PlanCourse(car, holdAt_ + 1);
+        return;
+    }
     if (left <= kStopSlack) {
         in.brake = 1.f;
         in.handbrake = std::abs(v) < 1.f;
@@ -164,7 +219,8 @@ void MissionBot::DriveTrack(VehicleController& car, DrivingInput& in, float dt) 
     const float approach = std::sqrt(2.f * 1.6f * std::max(left, 0.f));
     // Crashing on purpose: at the course's end barrier, again and again.
     const bool crash = mode_.choice == "crash";
-    const float want = crash ? 9.f : std::max(std::min(cruise, approach), left < 1.5f ? 0.8f : 1.5f);
+    float want = crash ? 9.f : std::max(std::min(cruise, approach), left < 1.5f ? 0.8f : 1.5f);
+    if (mode_.choice == "short") want = std::min(want, 9.f);
     in.steer = driver_.Steer(car, track_);
     TrackDriver::HoldSpeed(car, want, in);
     in.handbrake = false;
@@ -232,7 +288,7 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
                 limit = std::max(limit, 3.f);
             } else if (limit < 2.f) {
                 waitFor_ += dt;
-                if (waitFor_ > 6.f) {
+                if (waitFor_ > 2.5f) {
                     waitFor_ = 0.f;
                     creepFor_ = 3.f;
                 }
@@ -253,11 +309,11 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
             } else {
                 stuckFor_ += dt;
             }
-            if (stuckFor_ > 10.f) {
+            if (stuckFor_ >= kNoWayOn) {
                 stuckFor_ = 0.f;
                 progress_ = -1e9f;
                 reverseFor_ = 2.f;
-                Log::Info("MissionBot: no way on for 10 s at ({:.0f}, {:.0f}); backing off", car.transform().position().x,
+                Log::Info("MissionBot: no way on for {:.0f} s at ({:.0f}, {:.0f}); backing off", kNoWayOn, car.transform().position().x,
                           car.transform().position().z);
                 return;
             }
@@ -291,6 +347,7 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
             // The clock starts once the banner has gone and the car is the player's again.
             if (!car.canControl() || !timer || !timer->hasStarted) return;
             if (!PlanCourse(car)) return;
+            lastPos_ = car.transform().position();
             courseTime_ = 0.f;
             nextReport_ = 0.f;
             SetPhase(Phase::Course);
@@ -304,6 +361,13 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
                 Log::Info("MissionBot: {:.0f} s into {}: {:.1f} m to go, {:.1f} m/s, off the line {:.1f} m at ({:.1f}, {:.1f})",
                           courseTime_, course_, stopAt_ - driver_.along(), car.forwardSpeed(), driver_.off(), p.x, p.z);
             }
+            // Put back by the course after a fall: on from where the car stands.
+            const Vec3 here = car.transform().position();
+            if (glm::length(here - lastPos_) > 10.f) {
+                Log::Info("MissionBot: put back at ({:.1f}, {:.1f}, {:.1f})", here.x, here.y, here.z);
+                PlanCourse(car, ResumeFrom(here));
+            }
+            lastPos_ = here;
             if (mode_.choice == "idle") {
                 in.brake = 1.f;
                 in.handbrake = true;

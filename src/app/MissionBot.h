@@ -9,8 +9,14 @@
 // again, then Garage) or ads (X2 on the win screen), after reading the
 // screen for 3 s. Two more choices lose on purpose, for the tests: idle
 // stands still until the clock runs out, crash knocks into the course's end
-// barrier until the collision limit fails it; both then press Garage. It
-// declines other zones' offers on its way.
+// barrier until the collision limit fails it; short drives the course at a
+// crawl (a jump falls short); all then press Garage. It declines other zones'
+// offers on its way.
+//
+// A point of the route with speed 0 before its end is a stop where the course
+// carries the car (the mega ramp's lift): the bot stands there until the car
+// has been carried level with the next point, then drives on. When the course
+// puts a fallen car back (a teleport), it drives on from where it stands.
 //
 // It steers, accelerates and brakes through the player's controls and
 // presses buttons through queued pointer presses; it logs a line at each
@@ -50,7 +56,12 @@ private:
 
     void Step(platform::VehicleController& car, platform::DrivingInput& in, float dt);
     bool PlanZone(const platform::VehicleController& car);
-    bool PlanCourse(const platform::VehicleController& car);
+    // The leg of the course route from point `from` to its next stop (or end).
+    bool PlanCourse(const platform::VehicleController& car, int from = 0);
+    // At a stop: true once the course has carried the car on.
+    bool Carried(const platform::VehicleController& car, float dt);
+    // The route point to drive on to after a teleport put the car at `p`.
+    int ResumeFrom(const platform::Vec3& p) const;
     void DriveTrack(platform::VehicleController& car, platform::DrivingInput& in, float dt);
     void Answer();
     void SetPhase(Phase p);
@@ -84,6 +95,9 @@ private:
     platform::Ref<platform::Behaviour> fleeing_;
     int replans_ = 0;
     std::string course_;
+    int holdAt_ = -1;       // the route point the leg stops at, -1: its end
+    float holdFor_ = 0.f;
+    platform::Vec3 lastPos_{0.f};
 };
 
 }  // namespace app

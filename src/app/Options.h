@@ -11,7 +11,7 @@ struct AutopilotMode {
     Kind kind = Kind::None;
     int missionId = 0;              // mission:ID
     std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads,
-                                    // or idle | crash (lose on purpose);
+                                    // or idle | crash | short (lose on purpose);
                                     // shop:ITEM, what to buy: pack1 | pack2 | pack3 | removeads | free | look;
                                     // settings:SCHEME[:alert], the touch scheme to pick: wheel | buttons | tilt
                                     // (":alert": end on the reset question);

@@ -142,3 +142,50 @@ TEST(MissionRun, EveryParkingAndTrialCourseIsWonInsideTheClock) {
         }
     std::printf("%s", table.c_str());
 }
+
+// The mega ramp from boot on a fresh save with car 1: up the lift, over the
+// gap, through the fences, won inside 240 s; the stored ramp level rises to 2
+// on that first win and stays there when the ramp is won again.
+TEST(MissionRun, TheMegaRampIsWonAndItsLevelRisesOnlyOnTheFirstWin) {
+    const GameOutput first = PlayMission("mission:1", "megaramp", 240);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const auto wins = first.Matches(kWon);
+    ASSERT_EQ(wins.size(), 1u) << first.output;
+    EXPECT_EQ(wins[0][1], "Level_MegaRamp_01");
+    EXPECT_TRUE(first.Has("Lift Lift: carrying the car")) << first.output;
+    EXPECT_EQ(first.Count(R"(Fence Fence_\d: 3 planks freed)") >= 2, true) << first.output;
+    EXPECT_TRUE(first.Has("Teleport point Point_Landed passed")) << "it made the jump";
+    EXPECT_TRUE(first.Has("Mission won: MEGA RAMP (reward 500, bonus 200, total 700, X2, 1400)")) << first.output;
+    EXPECT_EQ(Stored("ramping_lv", "megaramp"), 2);
+
+    const GameOutput again = PlayMission("mission:1", "megaramp", 300);
+    ASSERT_EQ(again.Matches(kWon).size(), 1u) << again.output;
+    EXPECT_EQ(Stored("ramping_lv", "megaramp"), 2) << "only the first win raises it";
+}
+
+// The jump zone of level 1: the bot's jump scores and the score is stored; a
+// run at a crawl falls short into the gap again and again, is put back each
+// time at the run-up's teleport point (1 m above it), and stores nothing.
+TEST(MissionRun, AJumpStoresItsScoreAndAShortJumpIsPutBackAndStoresNothing) {
+    const GameOutput jump = PlayMission("mission:4", "jump", 240);
+    ASSERT_EQ(jump.exitCode, 0) << jump.output;
+    const auto targets = jump.Matches(R"(Jump target Target_\d: score (\d+))");
+    ASSERT_FALSE(targets.empty()) << jump.output;
+    EXPECT_TRUE(jump.Has("Show win panel")) << jump.output;
+    const int stored = Stored("jump_m_lv_1", "jump");
+    EXPECT_EQ(stored, std::stoi(targets.back()[1]));
+    EXPECT_GT(stored, 0);
+
+    const GameOutput weak = PlayMission("mission:4:short", "jump", 240);
+    ASSERT_EQ(weak.exitCode, 0) << weak.output;
+    EXPECT_GE(weak.Count(R"(\[error\] Transport$)"), 1u) << weak.output;
+    // The run-up's point: local z -20 of the course at (-1450, 0, 300).
+    const auto back = weak.Matches(R"(MissionBot: put back at \((-?[0-9.]+), ([0-9.]+), (-?[0-9.]+)\))");
+    ASSERT_FALSE(back.empty()) << weak.output;
+    EXPECT_NEAR(std::stof(back[0][1]), -1450.f, 0.5f);
+    EXPECT_NEAR(std::stof(back[0][2]), 1.f, 0.3f);
+    EXPECT_NEAR(std::stof(back[0][3]), 280.f, 0.5f);
+    EXPECT_TRUE(weak.Has("Teleport point Point_RunUp passed"));
+    EXPECT_FALSE(weak.Has("Show win panel"));
+    EXPECT_EQ(Stored("jump_m_lv_1", "jump"), stored) << "a weaker run stores nothing";
+}

@@ -21,6 +21,7 @@ PhysicsWorld* PhysicsWorld::TryGet() {
 }
 
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()), world_(&bt_->world) {
+    spareNodes_.reserve(256);
     std::fill(std::begin(matrix_), std::end(matrix_), Layers::kAll);
     world_->setGravity(ToBt(gravity_));
     world_->getPairCache()->setOverlapFilterCallback(&bt_->filter);

@@ -167,6 +167,9 @@ private:
     // Which object carries which body: finding a collider's body must not
     // search the components of an object that has thousands of colliders.
     std::unordered_map<const GameObject*, Rigidbody*> bodyOf_;
+    // Map nodes of bodies that left, for the next to join: switching a body
+    // off and on again (props near the player) allocates nothing.
+    std::vector<std::unordered_map<const GameObject*, Rigidbody*>::node_type> spareNodes_;
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;
     std::vector<TriggerPair> triggerPairs_;  // sorted by key

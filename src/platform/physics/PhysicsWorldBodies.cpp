@@ -49,7 +49,17 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     rb->world_ = this;
     rb->index_ = static_cast<int32_t>(bodies_.size());
     bodies_.push_back(rb);
-    bodyOf_.try_emplace(&rb->gameObject(), rb);
+    if (!bodyOf_.count(&rb->gameObject())) {
+        if (spareNodes_.empty()) {
+            bodyOf_.emplace(&rb->gameObject(), rb);
+        } else {
+            auto node = std::move(spareNodes_.back());
+            spareNodes_.pop_back();
+            node.key() = &rb->gameObject();
+            node.mapped() = rb;
+            bodyOf_.insert(std::move(node));
+        }
+    }
     const Transform& t = rb->transform();
     rb->prevPos_ = rb->curPos_ = t.position();
     rb->prevRot_ = rb->curRot_ = t.rotation();
@@ -64,7 +74,10 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
         rb->inDirtyList_ = false;
     }
     RemoveBody(rb);
-    if (auto it = bodyOf_.find(&rb->gameObject()); it != bodyOf_.end() && it->second == rb) bodyOf_.erase(it);
+    if (auto it = bodyOf_.find(&rb->gameObject()); it != bodyOf_.end() && it->second == rb) {
+        if (spareNodes_.size() < spareNodes_.capacity()) spareNodes_.push_back(bodyOf_.extract(it));
+        else bodyOf_.erase(it);
+    }
     // Its colliders become static, or join a body further up.
     for (Collider* c : colliders_)
         if (c->attached_ == rb || c->body_ == rb) {

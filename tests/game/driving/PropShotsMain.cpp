@@ -1,0 +1,106 @@
+// Off-screen pictures of the props: the mega ramp from its start, the car in
+// the air over its gap, a jump course with its score rings, and the city's
+// props scattered by the car driving through them.
+//   prop_shots /tmp/shots [width height]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/content/Content.h"
+#include "platform/content/SceneManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Paths.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screenshot.h"
+#include "platform/save/SaveFile.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleManager.h"
+#include "support/OffscreenStage.h"
+
+using namespace platform;
+
+int main(int argc, char** argv) {
+    const std::filesystem::path out = argc > 1 ? argv[1] : "/tmp";
+    std::filesystem::create_directories(out);
+    const auto data = std::filesystem::temp_directory_path() / "tarmaq-prop-shots";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Paths::SetDataDir(data);
+    Paths::SetContentDir(TARMAQ_CONTENT_DIR);
+    SaveFile::OpenDefault(data / "save.db");
+
+    testing_support::OffscreenStage stage;
+    if (!stage.Open(argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720)) return 1;
+    World& world = *stage.world;
+    VehicleInput drive;
+    VehicleManager::Get().SetPlayerInput([&drive] { return drive; });
+    if (!SceneManager::LoadSceneNow("GameScene")) return 1;
+    world.Step(60);
+    VehicleController* car = VehicleManager::Get().playerVehicle();
+    VehicleCamera* cam = Camera::main() ? Camera::main()->GetComponent<VehicleCamera>() : nullptr;
+    if (!car || !cam) return 1;
+    car->SetInvulnerable(true);
+
+    bool ok = true;
+    auto shot = [&](const char* name) {
+        const std::string file = (out / (std::string("props-") + name + ".png")).string();
+        ok = Screenshot::Save(file) && ok;
+        const Vec3 p = car->transform().position();
+        std::printf("%s  (car at %.1f, %.1f, %.1f, %.0f km/h, %s)\n", file.c_str(), p.x, p.y, p.z, car->speed(),
+                    car->grounded() ? "on the ground" : "in the air");
+    };
+    auto seconds = [&](float s) { world.Step(static_cast<int>(s * 60.f)); };
+    auto put = [&](const Vec3& at, const Vec3& facing) {
+        car->Transport(at, LookRotation(glm::normalize(facing)));
+        car->SetCanControl(true);  // a course's finish takes the car
+        drive = VehicleInput{};
+        seconds(0.8f);
+    };
+
+    // The city's props on the sidewalk of the avenue, and the car through them.
+    put({-728.f, 0.9f, -93.3f}, {1.f, 0.f, 0.f});
+    cam->SetMode(VehicleCamera::Mode::FarChase);
+    seconds(0.5f);
+    shot("street");
+    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
+    seconds(4.5f);
+    shot("scattering");
+    drive = VehicleInput{0.f, 1.f, 0.f, false, false};
+    seconds(1.5f);
+    shot("scattered");
+
+    // The mega ramp: from the start, then from the top of the tower flat out over the gap.
+    GameObject* ramp = Content::Instantiate("missions/courses/Level_MegaRamp_01");
+    if (!ramp) return 1;
+    const Vec3 origin = ramp->transform().position();
+    put(origin + Vec3(0.f, 1.f, 0.f), {0.f, 0.f, -1.f});
+    seconds(0.5f);
+    shot("megaramp-start");
+    cam->SetMode(VehicleCamera::Mode::ThirdPerson);
+    put(origin + Vec3(0.f, 13.f, -25.f), {0.f, 0.f, -1.f});
+    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
+    const float lip = origin.z - 90.f;
+    for (int i = 0; i < 900 && !(car->transform().position().z < lip - 7.f && !car->grounded()); ++i) world.Step(1);
+    cam->SetMode(VehicleCamera::Mode::FarChase);
+    world.Step(8);
+    shot("megaramp-air");
+    seconds(3.f);
+    GameObject::Destroy(ramp);
+    seconds(0.1f);
+
+    // A jump course and its rings, from the run-up.
+    GameObject* jump = Content::Instantiate("missions/courses/Level_Jump_02");
+    if (!jump) return 1;
+    const Vec3 j = jump->transform().position();
+    put(j + Vec3(0.f, 1.f, 6.f), {0.f, 0.f, -1.f});
+    seconds(0.5f);
+    shot("jump-targets");
+    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
+    for (int i = 0; i < 900 && !(car->transform().position().z < j.z - 80.f && !car->grounded()); ++i) world.Step(1);
+    world.Step(10);
+    shot("jump-air");
+    return ok ? 0 : 1;
+}
