@@ -105,6 +105,22 @@ bool MissionBot::PoliceNear(const VehicleController& car, float side) const {
     return false;
 }
 
+bool MissionBot::PoliceComing(const VehicleController& car) const {
+    const game::PoliceCommander* police = game::PoliceCommander::staticScript.Get();
+    if (!police) return false;
+    const Vec3 p = car.transform().position();
+    for (const auto& cop : police->policeCars) {
+        const game::AIAdapter* a = cop.Get();
+        if (!a) continue;
+        const Vec3 d = p - a->transform().position();
+        const float distance = glm::length(Vec2(d.x, d.z));
+        if (distance < 1e-3f || distance > kPoliceRoom + 3.f) continue;
+        const Vec3 f = a->transform().forward();
+        if ((f.x * d.x + f.z * d.z) / distance > 0.5f) return true;
+    }
+    return false;
+}
+
 bool MissionBot::PlanZone(const VehicleController& car) {
     TrafficNetwork* net = TrafficNetwork::Current();
     if (!net) return false;
@@ -282,6 +298,8 @@ void MissionBot::Step(VehicleController& car, DrivingInput& in, float dt) {
             // A touch on a police car starts a chase: never edge into one,
             // nor back into one.
             const bool copAhead = PoliceNear(car, 1.f), copBehind = PoliceNear(car, -1.f);
+            // One coming at the car (at a crossing, across its turn): stand and let it by.
+            if (PoliceComing(car)) limit = 0.f;
             if (creepFor_ > 0.f && !copAhead) {
                 // Edging out into traffic that leaves no gap, as drivers do.
                 creepFor_ -= dt;

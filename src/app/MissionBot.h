@@ -68,6 +68,8 @@ private:
     // A police car within kPoliceRoom ahead of the car (side 1) or behind it (-1).
     bool PoliceNear(const platform::VehicleController& car, float side) const;
     static constexpr float kPoliceRoom = 9.f;
+    // A police car close by and heading for the car.
+    bool PoliceComing(const platform::VehicleController& car) const;
 
     AutopilotMode mode_;
     Phase phase_ = Phase::Boot;

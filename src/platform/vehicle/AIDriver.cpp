@@ -44,8 +44,9 @@ void AIDriver::OnCreate() {
     if (!car_) Log::Error("AIDriver on \"{}\" needs a VehicleController on the same object", gameObject().name());
     inZone_.reserve(4);
     corners_.reserve(NavMesh::kMaxPathCorners);
-    // Chasers made together plan on different frames, and take different sides.
-    const auto id = static_cast<unsigned>(reinterpret_cast<uintptr_t>(this) >> 6);
+    // Chasers made together plan on different frames, and take different
+    // sides. By the object's slot, not its address, so that a run repeats.
+    const auto id = static_cast<unsigned>(gameObject().GetHandle().index);
     repathTimer_ = repathInterval * static_cast<float>(id % 8u) / 8.f;
     if (id % 2u) flank = -flank;
 }
