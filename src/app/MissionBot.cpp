@@ -77,10 +77,10 @@ void MissionBot::Update() {
         AutopilotMode flee;
         flee.kind = AutopilotMode::Kind::Police;
         flee.choice = "flee";
-        fleeing_ = Ref<Behaviour>(gameObject().AddComponent<PoliceBot>(flee));
+        fleeing_ = Ref<PoliceBot>(gameObject().AddComponent<PoliceBot>(flee));
     }
     if (fleeing_) {
-        if (police && police->IsAlert()) return;  // the police bot drives
+        if ((police && police->IsAlert()) || !fleeing_->done()) return;  // the police bot drives
         GameObject::Destroy(fleeing_.Get());
         fleeing_ = {};
         Log::Info("MissionBot: the chase is over; on to the zone");

@@ -25,6 +25,7 @@
 
 #include "DialogAnswerer.h"
 #include "Options.h"
+#include "PoliceBot.h"
 #include "RoutePlanner.h"
 #include "Track.h"
 #include "TrackDriver.h"
@@ -94,7 +95,7 @@ private:
     float creepFor_ = 0.f;
     int restarts_ = 0;
     // The police bot that loses a chase the drive ran into, while it does.
-    platform::Ref<platform::Behaviour> fleeing_;
+    platform::Ref<PoliceBot> fleeing_;
     int replans_ = 0;
     std::string course_;
     int holdAt_ = -1;       // the route point the leg stops at, -1: its end

@@ -129,8 +129,14 @@ void PoliceBot::Step(VehicleController& car, DrivingInput& in, float dt) {
         if (police) escapesSeen_ = police->escapesPaid();
         if (plan_ == Plan::Escape && !escaped && (phase_ == Phase::Flee || phase_ == Phase::Wrecked))
             pendingSeek_ = true;
+        else if (plan_ == Plan::Flee && (phase_ == Phase::Flee || phase_ == Phase::Wrecked))
+            getawayLeft_ = kGetaway;  // on (once repaired), away from the police about to turn back
         else if (phase_ == Phase::Flee || phase_ == Phase::Wrecked)
             SetPhase(Phase::Done);
+    }
+    if (getawayLeft_ > 0.f && !chase && phase_ == Phase::Flee) {
+        getawayLeft_ -= dt;
+        if (getawayLeft_ <= 0.f) SetPhase(Phase::Done);
     }
     if (HealthOf(car) < 1 && phase_ != Phase::Wrecked && phase_ != Phase::Done) SetPhase(Phase::Wrecked);
     // Hurt in the chase: the HUD's repair button (after an ad), which ends it.
@@ -154,7 +160,12 @@ void PoliceBot::Step(VehicleController& car, DrivingInput& in, float dt) {
             // the dialog has repaired the car.
             if (HealthOf(car) >= 100) {
                 Log::Info("PoliceBot: repaired");
-                SetPhase(pendingSeek_ ? Phase::Seek : Phase::Done);
+                if (plan_ == Plan::Flee) {
+                    SetPhase(Phase::Flee);
+                    getawayLeft_ = kGetaway;
+                } else {
+                    SetPhase(pendingSeek_ ? Phase::Seek : Phase::Done);
+                }
                 pendingSeek_ = false;
                 return;
             }

@@ -40,6 +40,11 @@ public:
     static constexpr float kRamRange = 35.f;
 
     explicit PoliceBot(const AutopilotMode& mode);
+    // police:flee: the chase is lost (or over) and the car got away from the police.
+    bool done() const { return phase_ == Phase::Done; }
+    // Seconds police:flee drives on after a chase ends, so the police
+    // turning back to their lanes are not touched again.
+    static constexpr float kGetaway = 8.f;
     void Update() override;
     void OnDisable() override;
 
@@ -80,6 +85,7 @@ private:
     int reverses_ = 0;
     float pressFor_ = 0.f;
     int charges_ = -1;  // nitro charges left (-1: not read yet)
+    float getawayLeft_ = 0.f;
     bool boosting_ = false;
     bool sawDialog_ = false;
     float slowFor_ = 0.f;

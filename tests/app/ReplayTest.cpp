@@ -22,19 +22,19 @@ std::string ReadAll(const fs::path& p) {
 
 }  // namespace
 
-// Three minutes of the autopilot's free ride through traffic, recorded, then
-// played back without the bot: the replay ends where the recording did. On
-// content whose first car pulls harder it parts, and says at which second.
-// (A run through a police chase still parts from its recording; see the
-// mission run below for one with the police about.)
+// Three minutes of the autopilot's free ride through traffic and a police
+// chase, recorded, then played back without the bot: the replay ends where
+// the recording did. On content whose first car pulls harder it parts, and
+// says at which second.
 TEST(Replay, ARecordedRunPlaysBackToTheSameStateAndAChangedTuningPartsFromIt) {
     const fs::path root = platform::Paths::DataDir() / "replay";
     fs::create_directories(root);
     const fs::path tape = root / "ride.tape";
-    const GameOutput recorded = Tarmaq("--headless --autopilot --seed 3 --seconds 180 --record " + Quoted(tape), "replay/data");
+    const GameOutput recorded = Tarmaq("--headless --autopilot --seed 5 --seconds 180 --record " + Quoted(tape), "replay/data");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     ASSERT_TRUE(recorded.Has("Recorded the run to")) << recorded.output;
     ASSERT_TRUE(recorded.Has("Free ride: ")) << "the bot earned nothing, so the replay would show little";
+    ASSERT_TRUE(recorded.Has("Police: chase started")) << "a run with a chase in it";
 
     const GameOutput replayed = RunGame("--replay " + Quoted(tape));
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;

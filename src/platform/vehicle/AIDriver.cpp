@@ -45,8 +45,9 @@ void AIDriver::OnCreate() {
     inZone_.reserve(4);
     corners_.reserve(NavMesh::kMaxPathCorners);
     // Chasers made together plan on different frames, and take different
-    // sides. By the object's slot, not its address, so that a run repeats.
-    const auto id = static_cast<unsigned>(gameObject().GetHandle().index);
+    // sides: by the order they were made in, so that a run repeats (neither
+    // an address nor an object slot, which every other object shifts).
+    const unsigned id = (VehicleManager::Get().TakeAIDriverNumber() * 2654435761u) >> 7;
     repathTimer_ = repathInterval * static_cast<float>(id % 8u) / 8.f;
     if (id % 2u) flank = -flank;
 }

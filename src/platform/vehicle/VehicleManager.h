@@ -103,8 +103,12 @@ public:
 
     // Every enabled car, in no particular order.
     const std::vector<VehicleController*>& cars() const { return cars_; }
+    // 0, 1, 2, ... for the AI drivers of this world in the order they are
+    // made: what sets them apart, the same on every run.
+    unsigned TakeAIDriverNumber() { return aiDrivers_++; }
 
 private:
+    unsigned aiDrivers_ = 0;
     friend class VehicleController;
     void Enlist(VehicleController* c) { cars_.push_back(c); }
     void Delist(VehicleController* c) {
