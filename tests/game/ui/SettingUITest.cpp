@@ -6,7 +6,11 @@
 #include "game/ui/SettingUI.h"
 #include "game/ui/VolumeControl.h"
 #include "game/ui/panels/AlertPanel.h"
+#include "game/ui/settings/KeyBindingsPage.h"
 #include "game/ui/settings/StoredSettings.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Label.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
@@ -199,6 +203,77 @@ TEST_F(SettingUITest, DefaultsAsksFirstAndPutsEverythingBack) {
     EXPECT_TRUE(screen->controllerUIToggle->isOn());
     EXPECT_EQ(StoredSettings::Quality(), StoredSettings::DefaultQuality());
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.f) << "the screen stays open and the game paused";
+}
+
+void PressKey(SDL_Scancode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = k;
+    platform::Input::Get().QueueEvent(e);
+    e.type = SDL_KEYUP;
+    platform::Input::Get().QueueEvent(e);
+}
+
+std::string Caption(const platform::Button* b) {
+    const platform::Label* l = b ? b->gameObject().GetComponentInChildren<platform::Label>() : nullptr;
+    return l ? l->text() : "";
+}
+
+TEST_F(SettingUITest, TheKeysPageRebindsOnAPressShowsTheConflictAndKeepsItAcrossRestarts) {
+    using platform::InputAction;
+    Open();
+    screen->keysTab->Press();
+    Seconds(0.3f);
+    KeyBindingsPage* page = screen->keysPage.Get();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->gameObject().activeInHierarchy());
+    EXPECT_EQ(Caption(page->keyButton(InputAction::Throttle)), "W / Up");
+
+    page->keyButton(InputAction::Throttle)->Press();
+    EXPECT_TRUE(page->busy());
+    PressKey(SDL_SCANCODE_H);
+    Seconds(0.05f);
+    EXPECT_FALSE(page->busy());
+    EXPECT_EQ(Caption(page->keyButton(InputAction::Throttle)), "H");
+    EXPECT_EQ(Caption(page->keyButton(InputAction::Horn)), "none");
+    const platform::Transform* notice = page->transform().Find("Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->gameObject().GetComponent<platform::Label>()->text(), "H is now THROTTLE; HORN lost it");
+    EXPECT_EQ(platform::DrivingControls::Get().bindings().KeyOwner(SDL_SCANCODE_H), InputAction::Throttle)
+        << "applied at once";
+
+    // Esc gives up a wait without closing the screen.
+    page->keyButton(InputAction::Camera)->Press();
+    PressKey(SDL_SCANCODE_ESCAPE);
+    Seconds(0.05f);
+    EXPECT_TRUE(screen->isOpen());
+    EXPECT_EQ(Caption(page->keyButton(InputAction::Camera)), "C");
+    Close();
+
+    Boot();
+    EXPECT_EQ(platform::DrivingControls::Get().bindings().KeyOwner(SDL_SCANCODE_H), InputAction::Throttle)
+        << "stored and put back as the game starts";
+    EXPECT_EQ(StoredSettings::Bindings().KeysText(InputAction::Throttle), "H");
+
+    Open();
+    screen->keysTab->Press();
+    Seconds(0.3f);
+    screen->keysPage->resetButton()->Press();
+    EXPECT_EQ(StoredSettings::Bindings(), platform::InputBindings::Defaults());
+    EXPECT_EQ(platform::DrivingControls::Get().bindings(), platform::InputBindings::Defaults());
+    EXPECT_EQ(Caption(screen->keysPage->keyButton(InputAction::Throttle)), "W / Up");
+}
+
+TEST(StoredSettingsTest, StoredBindingsThatAreNoBindingsAreRefusedAndTheDefaultsHold) {
+    const auto dir = testing_support::OpenFreshSave();
+    platform::SettingsStore& s = platform::SettingsStore::OpenDefault(dir / "settings.db");
+    s.SetJson(StoredSettings::BINDINGS_KEY, nlohmann::json::parse(R"({"throttle": {"keys": ["Warp"]}})"));
+    platform::LogCapture log;
+    EXPECT_EQ(StoredSettings::Bindings(), platform::InputBindings::Defaults());
+    EXPECT_TRUE(log.HasError("Settings: the stored key bindings are refused (\"throttle/keys\" names \"Warp\", "
+                             "which is no key); the default keys hold"));
+    s.SetString(StoredSettings::BINDINGS_KEY, "W");
+    EXPECT_EQ(StoredSettings::Bindings(), platform::InputBindings::Defaults());
 }
 
 TEST(StoredSettingsTest, StoredValuesOutOfRangeReadAsSafeOnes) {

@@ -157,4 +157,26 @@ TEST_F(GamepadTest, RestingStickAndTriggersInsideTheDeadZoneDoNothing) {
     EXPECT_FLOAT_EQ(now().steer, -0.5f);
 }
 
+// Bindings made before a controller is plugged in hold for it.
+TEST_F(GamepadTest, AControllerPluggedInLaterUsesTheBindingsAlreadyMade) {
+    InputBindings b = controls().bindings();
+    EXPECT_EQ(b.BindPad(InputAction::Throttle, PadInput::Button(SDL_CONTROLLER_BUTTON_A)), InputAction::Handbrake);
+    b.BindPad(InputAction::SteerRight, PadInput::Axis(SDL_CONTROLLER_AXIS_RIGHTX, true));
+    controls().SetBindings(b);
+    ASSERT_TRUE(Plug());
+
+    Button(SDL_CONTROLLER_BUTTON_A, true);
+    Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.f);
+    Axis(SDL_CONTROLLER_AXIS_RIGHTX, 1.f);
+    Frame();
+    EXPECT_EQ(now().throttle, 1.f);
+    EXPECT_FALSE(now().handbrake) << "A left the handbrake";
+    EXPECT_FLOAT_EQ(now().steer, 1.f);
+    Button(SDL_CONTROLLER_BUTTON_A, false);
+    Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0.f);
+    Frame();
+    EXPECT_EQ(now().throttle, 0.f) << "the trigger no longer drives";
+    EXPECT_EQ(now().steer, 0.f);
+}
+
 }  // namespace inputtest
