@@ -81,7 +81,7 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
         const std::string scheme = mode.choice.substr(0, mode.choice.find(':'));
         const std::string rest = mode.choice.size() > scheme.size() ? mode.choice.substr(scheme.size()) : "";
         if (scheme != "wheel" && scheme != "buttons" && scheme != "tilt" && scheme != "keys") return std::nullopt;
-        if (!rest.empty() && rest != (scheme == "keys" ? ":drive" : ":alert")) return std::nullopt;
+        if (!rest.empty() && (scheme == "keys" ? rest != ":drive" && rest != ":look" : rest != ":alert")) return std::nullopt;
     }
     else if (text.rfind("mission:", 0) == 0) {
         mode.kind = Kind::Mission;
@@ -128,7 +128,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         cli.add_option("--autopilot", autopilot,
                        "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash], "
                        "police[:wreck|repair], garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park, "
-                       "settings[:wheel|buttons|tilt[:alert]|keys[:drive]]")
+                       "settings[:wheel|buttons|tilt[:alert]|keys[:drive|look]]")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
@@ -178,7 +178,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
             else
                 Refuse(err, "--autopilot",
                        "expected free, police[:wreck|repair], garage[:PLAN], mission:ID[:missout|restart|ads|idle|crash], "
-                       "shop:ITEM, park or settings[:wheel|buttons|tilt[:alert]|keys[:drive]], found '" + autopilot + "'");
+                       "shop:ITEM, park or settings[:wheel|buttons|tilt[:alert]|keys[:drive|look]], found '" + autopilot + "'");
             return std::nullopt;
         }
         o.autopilot = *mode;

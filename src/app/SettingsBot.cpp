@@ -70,7 +70,7 @@ Routine SettingsBot::Play() {
     const std::string scheme = choice.substr(0, choice.find(':'));
     const bool endOnAlert = choice.ends_with(":alert");
     if (scheme == "keys") {
-        StartRoutine(DriveWithRebound(!choice.ends_with(":drive")));
+        StartRoutine(DriveWithRebound(!choice.ends_with(":drive"), choice.ends_with(":look")));
         co_return;
     }
     DialogAnswerer& finder = answerer_;
@@ -217,7 +217,7 @@ Routine SettingsBot::SteerWithButton() {
     in.QueuePointer(kFinger, PointerPhase::Up, PointOn(*b));
 }
 
-Routine SettingsBot::DriveWithRebound(bool rebind) {
+Routine SettingsBot::DriveWithRebound(bool rebind, bool leaveOpen) {
     DialogAnswerer& finder = answerer_;
     Button* open = nullptr;
     while (!open || !Car()) {
@@ -244,6 +244,7 @@ Routine SettingsBot::DriveWithRebound(bool rebind) {
         co_await WaitUnscaled(0.3f);
         const Label* caption = throttle->gameObject().GetComponentInChildren<Label>();
         Log::Info("Settings bot: the throttle's key button shows \"{}\"", caption ? caption->text() : "");
+        if (leaveOpen) co_return;
         Tap(PointOn(*settings->closeButton));
         co_await WaitUnscaled(0.8f);
     }

@@ -12,7 +12,8 @@
 //
 // settings:keys rebinds the throttle to I on the KEYS page (the throttle's
 // key button, then the I key), closes the screen and drives with I held;
-// settings:keys:drive only drives with I held (after a restart).
+// settings:keys:drive only drives with I held (after a restart);
+// settings:keys:look rebinds and leaves the page open.
 #include <SDL2/SDL.h>
 
 #include <string>
@@ -41,7 +42,7 @@ private:
     platform::Routine SteerWithWheel();
     platform::Routine SteerWithButton();
     platform::Routine SteerWithTilt();
-    platform::Routine DriveWithRebound(bool rebind);
+    platform::Routine DriveWithRebound(bool rebind, bool leaveOpen);
     // A tap (down and up) at a screen point, for the next frame.
     static void Tap(platform::Vec2 at);
     // A key pressed and let go, for the next frame.

@@ -6,7 +6,11 @@
 #include "game/ui/SettingUI.h"
 #include "game/ui/VolumeControl.h"
 #include "game/ui/panels/AlertPanel.h"
+#include "game/ui/settings/HudLook.h"
 #include "game/ui/settings/KeyBindingsPage.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
 #include "game/ui/settings/StoredSettings.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -262,6 +266,58 @@ TEST_F(SettingUITest, TheKeysPageRebindsOnAPressShowsTheConflictAndKeepsItAcross
     EXPECT_EQ(StoredSettings::Bindings(), platform::InputBindings::Defaults());
     EXPECT_EQ(platform::DrivingControls::Get().bindings(), platform::InputBindings::Defaults());
     EXPECT_EQ(Caption(screen->keysPage->keyButton(InputAction::Throttle)), "W / Up");
+}
+
+// The HUD size and palette reach a HUD already on screen, and a HUD made
+// after a restart.
+TEST_F(SettingUITest, HudSizeAndColourBlindPaletteApplyLiveAndLast) {
+    auto makeHud = [] {
+        platform::GameObject* hud = platform::GameObject::Create("HUD");
+        hud->AddComponent<platform::RectTransform>();
+        auto* scaler = hud->AddComponent<platform::CanvasScaler>();
+        platform::GameObject* map = platform::GameObject::Create("Minimap");
+        map->AddComponent<platform::RectTransform>();
+        map->AddComponent<platform::Minimap>();
+        return scaler;
+    };
+    platform::CanvasScaler* scaler = makeHud();
+    Seconds(0.05f);
+    const float base = scaler->ScaleFor(2400.f, 1080.f);
+    Open();
+    screen->hudScaleSlider->SetValue(1.5f);
+    EXPECT_FLOAT_EQ(scaler->ScaleFor(2400.f, 1080.f), base * 1.5f) << "at once";
+    screen->hudScaleSlider->SetValue(0.3f);
+    EXPECT_FLOAT_EQ(StoredSettings::HudScale(), 0.75f) << "kept inside 75-150 %";
+    EXPECT_FLOAT_EQ(scaler->userScale(), 0.75f);
+    screen->colourBlindToggle->SetIsOn(true);
+    ASSERT_NE(platform::Minimap::Active(), nullptr);
+    EXPECT_EQ(platform::Minimap::Active()->playerColor, HudLook::ColourBlind().player);
+    EXPECT_EQ(platform::Minimap::Active()->alarmColor, HudLook::ColourBlind().alarm);
+    EXPECT_EQ(HudLook::HpShade(100, 100), HudLook::ColourBlind().hpFull);
+    Close();
+
+    Boot();
+    scaler = makeHud();
+    Seconds(0.05f);
+    HudLook::Apply();  // as the HUD does when it starts
+    EXPECT_FLOAT_EQ(scaler->userScale(), 0.75f);
+    EXPECT_EQ(platform::Minimap::Active()->playerColor, HudLook::ColourBlind().player);
+    Open();
+    EXPECT_TRUE(screen->colourBlindToggle->isOn());
+    EXPECT_FLOAT_EQ(screen->hudScaleSlider->value(), 0.75f);
+}
+
+// Each colour that tells things apart stays apart in lightness, which no
+// colour-vision deficiency takes away (relative luminance, sRGB weights).
+TEST(HudLookTest, TheColourBlindPaletteSeparatesEveryPairInLightness) {
+    auto lum = [](const platform::Color& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; };
+    const HudPalette& p = HudLook::ColourBlind();
+    const platform::Color minimap[] = {p.player, p.police, p.alarm, p.zone};
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = i + 1; j < 4; ++j)
+            EXPECT_GT(std::abs(lum(minimap[i]) - lum(minimap[j])), 0.04f) << i << " vs " << j;
+    EXPECT_GT(std::abs(lum(p.hpNormal) - lum(p.hpDamaged)), 0.3f);
+    EXPECT_GT(std::abs(lum(p.hpFull) - lum(p.hpEmpty)), 0.1f);
 }
 
 TEST(StoredSettingsTest, StoredBindingsThatAreNoBindingsAreRefusedAndTheDefaultsHold) {
