@@ -1,6 +1,11 @@
 // Tilt reads the roll of the device however the screen sits on it; game
 // controllers come and go while the game runs and rest inside a dead zone.
+#include <filesystem>
+#include <fstream>
+
 #include "InputFixture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 
 namespace inputtest {
 
@@ -177,6 +182,23 @@ TEST_F(GamepadTest, AControllerPluggedInLaterUsesTheBindingsAlreadyMade) {
     Frame();
     EXPECT_EQ(now().throttle, 0.f) << "the trigger no longer drives";
     EXPECT_EQ(now().steer, 0.f);
+}
+
+// The data folder's gamecontrollerdb.txt: its mappings are added, and a
+// file that cannot be read is reported rather than taken as none.
+TEST_F(GamepadTest, ControllerMappingsComeFromAFileAndAnUnreadableOneIsReported) {
+    const std::filesystem::path file = Paths::DataDir() / "gamecontrollerdb.txt";
+    {
+        std::ofstream out(file);
+        out << "# one pad\n"
+               "03000000aa0400001122000011010000,Tarmaq Test Pad,a:b0,b:b1,x:b2,y:b3,start:b7,leftx:a0,"
+               "platform:Linux,\n";
+    }
+    EXPECT_EQ(Input::LoadControllerMappings(file.string()), 1);
+    LogCapture log;
+    EXPECT_EQ(Input::LoadControllerMappings((file.parent_path() / "no-such-db.txt").string()), -1);
+    EXPECT_TRUE(log.Contains("no-such-db.txt cannot be read"));
+    std::filesystem::remove(file);
 }
 
 }  // namespace inputtest
