@@ -164,7 +164,7 @@ int App::Run() {
                 normal = hit.normal;
                 return true;
             });
-            Input::Get().OpenDevices();
+            Input::Get().OpenDevices((Paths::DataDir() / "gamecontrollerdb.txt").string());
             if (!window.isOffscreen()) AudioMixer::Get().OpenDevice();
         }
     }

@@ -80,8 +80,8 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
         mode.choice = text.size() > 9 ? text.substr(9) : "wheel";
         const std::string scheme = mode.choice.substr(0, mode.choice.find(':'));
         const std::string rest = mode.choice.size() > scheme.size() ? mode.choice.substr(scheme.size()) : "";
-        if (scheme != "wheel" && scheme != "buttons" && scheme != "tilt") return std::nullopt;
-        if (!rest.empty() && rest != ":alert") return std::nullopt;
+        if (scheme != "wheel" && scheme != "buttons" && scheme != "tilt" && scheme != "keys") return std::nullopt;
+        if (!rest.empty() && (scheme == "keys" ? rest != ":drive" && rest != ":look" : rest != ":alert")) return std::nullopt;
     }
     else if (text.rfind("mission:", 0) == 0) {
         mode.kind = Kind::Mission;
@@ -128,7 +128,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         cli.add_option("--autopilot", autopilot,
                        "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash|short], "
                        "police[:wreck|repair], garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park, "
-                       "settings[:wheel|buttons|tilt[:alert]]")
+                       "settings[:wheel|buttons|tilt[:alert]|keys[:drive|look]]")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
@@ -177,8 +177,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
                 Refuse(err, "--autopilot", why + " in '" + autopilot + "'");
             else
                 Refuse(err, "--autopilot",
-                       "expected free, police[:wreck|repair], garage[:PLAN], mission:ID[:missout|restart|ads|idle|crash|short], "
-                       "shop:ITEM, park or settings[:wheel|buttons|tilt[:alert]], found '" + autopilot + "'");
+                       "expected free, police[:wreck|repair], garage[:PLAN], "
+                       "mission:ID[:missout|restart|ads|idle|crash|short], shop:ITEM, park or "
+                       "settings[:wheel|buttons|tilt[:alert]|keys[:drive|look]], found '" + autopilot + "'");
             return std::nullopt;
         }
         o.autopilot = *mode;

@@ -5,6 +5,7 @@
 #include "game/progress/UserProgress.h"
 #include "game/driving/AudioManager.h"
 #include "game/ui/SettingUI.h"
+#include "game/ui/settings/KeyBindingsPage.h"
 #include "game/ui/panels/AlertPanel.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -68,6 +69,10 @@ Routine SettingsBot::Play() {
     const std::string choice = mode_.choice.empty() ? "wheel" : mode_.choice;
     const std::string scheme = choice.substr(0, choice.find(':'));
     const bool endOnAlert = choice.ends_with(":alert");
+    if (scheme == "keys") {
+        StartRoutine(DriveWithRebound(!choice.ends_with(":drive"), choice.ends_with(":look")));
+        co_return;
+    }
     DialogAnswerer& finder = answerer_;
     // Where a player would find the settings button: the city's HUD or the garage.
     Button* open = nullptr;
@@ -210,6 +215,49 @@ Routine SettingsBot::SteerWithButton() {
     Log::Info("Settings bot: right button held, controls steer {:.2f}, car steers {:.2f}",
               DrivingControls::Get().Current().steer, car ? car->input().steer : 0.f);
     in.QueuePointer(kFinger, PointerPhase::Up, PointOn(*b));
+}
+
+Routine SettingsBot::DriveWithRebound(bool rebind, bool leaveOpen) {
+    DialogAnswerer& finder = answerer_;
+    Button* open = nullptr;
+    while (!open || !Car()) {
+        co_await WaitUnscaled(0.25f);
+        if (SceneManager::ActiveSceneName() == "GameScene") open = finder.FindButton("SETTINGS", "Settings");
+    }
+    co_await WaitUnscaled(2.f);
+    game::SettingUI* settings = game::SettingUI::Instance();
+    if (rebind) {
+        open = finder.FindButton("SETTINGS", "Settings");
+        if (!open || !settings || !settings->keysTab || !settings->keysPage) {
+            Log::Error("Settings bot: no settings button or keys page");
+            co_return;
+        }
+        Tap(PointOn(*open));
+        co_await WaitUnscaled(0.5f);
+        Tap(PointOn(*settings->keysTab));
+        co_await WaitUnscaled(0.5f);
+        Button* throttle = settings->keysPage->keyButton(InputAction::Throttle);
+        if (!throttle) co_return;
+        Tap(PointOn(*throttle));
+        co_await WaitUnscaled(0.3f);
+        PressKey(SDL_SCANCODE_I);
+        co_await WaitUnscaled(0.3f);
+        const Label* caption = throttle->gameObject().GetComponentInChildren<Label>();
+        Log::Info("Settings bot: the throttle's key button shows \"{}\"", caption ? caption->text() : "");
+        if (leaveOpen) co_return;
+        Tap(PointOn(*settings->closeButton));
+        co_await WaitUnscaled(0.8f);
+    }
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_I;
+    Input::Get().QueueEvent(e);
+    co_await Wait(3.f);
+    const VehicleController* car = Car();
+    Log::Info("Settings bot: I held 3 s, controls throttle {:.2f}, the car at {:.1f} km/h",
+              DrivingControls::Get().Current().throttle, car ? car->speed() : 0.f);
+    e.type = SDL_KEYUP;
+    Input::Get().QueueEvent(e);
 }
 
 }  // namespace app

@@ -9,6 +9,11 @@
 // Esc, opens it with the phone's back key and leaves it open. Each step is
 // a "Settings bot:" log line. With settings:SCHEME:alert it ends on the
 // display page's reset question, left up on the alert panel.
+//
+// settings:keys rebinds the throttle to I on the KEYS page (the throttle's
+// key button, then the I key), closes the screen and drives with I held;
+// settings:keys:drive only drives with I held (after a restart);
+// settings:keys:look rebinds and leaves the page open.
 #include <SDL2/SDL.h>
 
 #include <string>
@@ -37,6 +42,7 @@ private:
     platform::Routine SteerWithWheel();
     platform::Routine SteerWithButton();
     platform::Routine SteerWithTilt();
+    platform::Routine DriveWithRebound(bool rebind, bool leaveOpen);
     // A tap (down and up) at a screen point, for the next frame.
     static void Tap(platform::Vec2 at);
     // A key pressed and let go, for the next frame.

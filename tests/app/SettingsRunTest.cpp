@@ -128,4 +128,26 @@ TEST(SettingsRun, EachTouchSchemeSteersTheCarAndIsTheOneTheCarGetsAfterARestart)
     }
 }
 
+// The throttle rebound to I on the KEYS page with the screen's own buttons
+// drives the car with I, and I still drives it after a restart; on a fresh
+// data folder I does nothing.
+TEST(SettingsRun, AThrottleReboundOnTheKeysPageDrivesTheCarAndOutlastsARestart) {
+    std::filesystem::remove_all(platform::Paths::DataDir() / "keys");
+    const Played r = Game("keys", "--headless --seed 5 --seconds 25 --autopilot settings:keys");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.Has("Controls: I bound to throttle")) << r.output;
+    EXPECT_EQ(r.Find(R"re(the throttle's key button shows "([^"]*)")re"), "I");
+    EXPECT_GT(Number(r.Find(R"(I held 3 s, controls throttle [\d.]+, the car at ([\d.]+) km/h)")), 20.0) << r.output;
+
+    const Played again = Game("keys", "--headless --seed 5 --seconds 20 --autopilot settings:keys:drive");
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_FALSE(again.Has("key bindings are refused")) << again.output;
+    EXPECT_GT(Number(again.Find(R"(I held 3 s, controls throttle [\d.]+, the car at ([\d.]+) km/h)")), 20.0)
+        << again.output;
+
+    std::filesystem::remove_all(platform::Paths::DataDir() / "keys-fresh");
+    const Played fresh = Game("keys-fresh", "--headless --seed 5 --seconds 20 --autopilot settings:keys:drive");
+    EXPECT_EQ(fresh.Find(R"(I held 3 s, controls throttle ([\d.]+))"), "0.00") << fresh.output;
+}
+
 }  // namespace

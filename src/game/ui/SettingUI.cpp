@@ -6,6 +6,8 @@
 #include "game/ui/VolumeControl.h"
 #include "game/ui/panels/AlertPanel.h"
 #include "game/ui/panels/GameGui.h"
+#include "game/ui/settings/HudLook.h"
+#include "game/ui/settings/KeyBindingsPage.h"
 #include "game/ui/settings/SettingsKey.h"
 #include "game/ui/settings/StoredSettings.h"
 #include "platform/content/FieldVisitor.h"
@@ -60,6 +62,10 @@ void SettingUI::Reflect(platform::FieldVisitor& v) {
     v.Field("defaultsButton", defaultsButton);
     v.Field("controlsTab", controlsTab);
     v.Field("displayTab", displayTab);
+    v.Field("keysTab", keysTab);
+    v.Field("keysPage", keysPage);
+    v.Field("hudScaleSlider", hudScaleSlider);
+    v.Field("colourBlindToggle", colourBlindToggle);
 }
 
 void SettingUI::OnSingletonCreate() {
@@ -69,6 +75,7 @@ void SettingUI::OnSingletonCreate() {
     slider(musicSlider, &SettingUI::OnMusicSettingsValueChanged);
     slider(soundSlider, &SettingUI::OnSoundSettingsValueChanged);
     slider(sensitivitySlider, &SettingUI::OnSensitySettingsValueChanged);
+    slider(hudScaleSlider, &SettingUI::OnHudScaleChanged);
     auto toggle = [this](const platform::Ref<platform::Toggle>& t, auto fn) {
         if (t) widgets_.Add(t->onValueChanged.Connect([this, fn](bool on) { fn(*this, on); }));
     };
@@ -80,6 +87,7 @@ void SettingUI::OnSingletonCreate() {
     toggle(qualityHighToggle, [](SettingUI& s, bool on) { if (on) s.OnQualitySettingsChanged(QualityType::HIGH); });
     toggle(fullscreenToggle, [](SettingUI& s, bool on) { s.OnFullscreenChanged(on); });
     toggle(vsyncToggle, [](SettingUI& s, bool on) { s.OnVSyncChanged(on); });
+    toggle(colourBlindToggle, [](SettingUI& s, bool on) { s.OnColourBlindChanged(on); });
     auto button = [this](const platform::Ref<platform::Button>& b, auto fn) {
         if (b) widgets_.Add(b->onClick.Connect([this, fn] { fn(*this); }));
     };
@@ -87,6 +95,7 @@ void SettingUI::OnSingletonCreate() {
     button(defaultsButton, [](SettingUI& s) { s.OnDefaultsButtn(); });
     button(controlsTab, [](SettingUI&) { if (GameGui* g = GameGui::Instance()) g->pushPanel("ControlsPage"); });
     button(displayTab, [](SettingUI&) { if (GameGui* g = GameGui::Instance()) g->pushPanel("DisplayPage"); });
+    button(keysTab, [](SettingUI&) { if (GameGui* g = GameGui::Instance()) g->pushPanel("KeysPage"); });
 
     // The stored quality holds from the first frame, before any scene with traffic opens.
     quality_.Apply(StoredSettings::Quality());
@@ -135,6 +144,8 @@ void SettingUI::Open() {
     const bool vsync = r ? r->window().vsync() : StoredSettings::VSync();
     if (fullscreenToggle) fullscreenToggle->SetIsOnWithoutNotify(full);
     if (vsyncToggle) vsyncToggle->SetIsOnWithoutNotify(vsync);
+    if (hudScaleSlider) hudScaleSlider->SetValueWithoutNotify(StoredSettings::HudScale());
+    if (colourBlindToggle) colourBlindToggle->SetIsOnWithoutNotify(StoredSettings::ColourBlind());
     gameObject().SetActive(true);
     if (GameGui* gui = GameGui::Instance(); gui && !gui->Current()) gui->pushPanel("ControlsPage");
     // A close still sliding out would shut the screen again when it lands.
@@ -260,6 +271,16 @@ void SettingUI::OnVSyncChanged(bool on) {
     ApplyWindowSettings();
 }
 
+void SettingUI::OnHudScaleChanged(float scale) {
+    StoredSettings::SetHudScale(scale);
+    HudLook::Apply();
+}
+
+void SettingUI::OnColourBlindChanged(bool on) {
+    StoredSettings::SetColourBlind(on);
+    HudLook::Apply();
+}
+
 void SettingUI::ApplyWindowSettings() {
 #ifndef __ANDROID__
     platform::Renderer* r = platform::Renderer::Current();
@@ -292,6 +313,17 @@ void SettingUI::ResetToDefaults() {
     if (fullscreenToggle) fullscreenToggle->SetIsOnWithoutNotify(false);
     if (vsyncToggle) vsyncToggle->SetIsOnWithoutNotify(true);
     ApplyWindowSettings();
+    StoredSettings::SetHudScale(1.f);
+    StoredSettings::SetColourBlind(false);
+    if (hudScaleSlider) hudScaleSlider->SetValueWithoutNotify(1.f);
+    if (colourBlindToggle) colourBlindToggle->SetIsOnWithoutNotify(false);
+    HudLook::Apply();
+    if (keysPage) {
+        keysPage->ResetKeys();
+    } else {
+        StoredSettings::SetBindings(platform::InputBindings::Defaults());
+        platform::DrivingControls::Get().SetBindings(platform::InputBindings::Defaults());
+    }
     platform::Log::Info("Settings back to their first values");
 }
 

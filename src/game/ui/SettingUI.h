@@ -2,7 +2,8 @@
 // The settings screen, opened from the HUD and the garage (and with Esc or
 // the phone's back key): music and sound volume, the touch driving scheme
 // (buttons, steering wheel, tilt) with its steering sensitivity, the quality
-// level and, on a desktop, full screen and vsync. It pauses the game while
+// level and, on a desktop, full screen and vsync; the KEYS page rebinds
+// every action's keys and controller inputs (KeyBindingsPage). It pauses the game while
 // open and slides in and out. One instance lives for the whole run.
 //
 // The volumes are stored when the screen closes; the scheme, sensitivity,
@@ -27,6 +28,8 @@ class VehicleController;
 
 namespace game {
 
+class KeyBindingsPage;
+
 class SettingUI : public PersistentSingleton<SettingUI> {
     TARMAQ_COMPONENT(SettingUI)
 public:
@@ -49,7 +52,10 @@ public:
     platform::Ref<platform::Toggle> qualityLowToggle, qualityNormalToggle, qualityHighToggle;
     platform::Ref<platform::Toggle> fullscreenToggle, vsyncToggle;
     platform::Ref<platform::GameObject> desktopOptions;  // hidden on a phone
-    platform::Ref<platform::Button> closeButton, defaultsButton, controlsTab, displayTab;
+    platform::Ref<platform::Button> closeButton, defaultsButton, controlsTab, displayTab, keysTab;
+    platform::Ref<KeyBindingsPage> keysPage;
+    platform::Ref<platform::Slider> hudScaleSlider;
+    platform::Ref<platform::Toggle> colourBlindToggle;
 
     // Opens the screen; does nothing while there is no screen.
     static void Show();
@@ -68,6 +74,9 @@ public:
     void OnControllerDeviceSelected(bool isOn);
     void OnFullscreenChanged(bool on);
     void OnVSyncChanged(bool on);
+    // Stored and put on the HUD at once (HudLook).
+    void OnHudScaleChanged(float scale);
+    void OnColourBlindChanged(bool on);
     // Asks first, then puts every setting back to its first value.
     void OnDefaultsButtn();
 

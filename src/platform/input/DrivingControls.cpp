@@ -149,6 +149,7 @@ void DrivingControls::OnInput() {
 
 void DrivingControls::ReadDevices() {
     if (overridden_) {
+        lights_ = false;
         current_ = override_;
         override_.cameraNext = override_.pause = override_.reset = false;
         return;
@@ -157,10 +158,8 @@ void DrivingControls::ReadDevices() {
     const Input& in = Input::Get();
     const float dt = Time::unscaledDeltaTime();
     const ControlTuning& t = tuning_;
-    auto key = [&in](SDL_Scancode a, SDL_Scancode b) { return in.GetKey(a) || in.GetKey(b); };
-    auto keyDown = [&in](SDL_Scancode a, SDL_Scancode b) { return in.GetKeyDown(a) || in.GetKeyDown(b); };
-    auto pad = [&in](SDL_GameControllerButton b) { return in.GetGamepadButton(b); };
-    auto padDown = [&in](SDL_GameControllerButton b) { return in.GetGamepadButtonDown(b); };
+    const InputBindings& keys = bindings_;
+    using A = InputAction;
 
     // Touch: the wheel first, so the finger on it presses no button.
     float wheelSteer = 0.f;
@@ -177,15 +176,34 @@ void DrivingControls::ReadDevices() {
     auto touched = [&touch](TouchButton b) { return touch[static_cast<size_t>(b)]; };
     const float tiltSteer = scheme_ == ControlScheme::Tilt ? tilt_.Update(in, dt, t) : 0.f;
 
-    // Digital steering ramps; keyboard and the touch arrows share one ramp.
-    bool left = key(SDL_SCANCODE_A, SDL_SCANCODE_LEFT);
-    bool right = key(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT);
+    // Digital steering ramps; keys, controller buttons and the touch arrows share one ramp.
+    auto digital = [&keys, &in](InputAction act) {
+        for (SDL_Scancode k : keys.Get(act).keys)
+            if (k != SDL_SCANCODE_UNKNOWN && in.GetKey(k)) return true;
+        for (const PadInput& p : keys.Get(act).pads)
+            if (p.kind == PadInput::Kind::Button && in.GetGamepadButton(static_cast<SDL_GameControllerButton>(p.index)))
+                return true;
+        return false;
+    };
+    bool left = digital(A::SteerLeft);
+    bool right = digital(A::SteerRight);
     if (scheme_ == ControlScheme::Buttons) {
         left = left || touched(TouchButton::Left);
         right = right || touched(TouchButton::Right);
     }
     digitalSteer_ = RampDigital(digitalSteer_, static_cast<float>(right) - static_cast<float>(left), dt);
-    const float stick = ApplyDeadZone(in.GetGamepadAxis(SDL_CONTROLLER_AXIS_LEFTX), t.stickDeadZone);
+    // Bound axes (the stick by default) steer by how far they are pushed.
+    auto axisOnly = [&](InputAction act) {
+        float v = 0.f;
+        for (const PadInput& p : keys.Get(act).pads) {
+            if (!p.bound() || p.kind == PadInput::Kind::Button) continue;
+            float a = in.GetGamepadAxis(static_cast<SDL_GameControllerAxis>(p.index));
+            if (p.kind == PadInput::Kind::AxisMinus) a = -a;
+            v = std::max(v, ApplyDeadZone(std::max(a, 0.f), p.isTrigger() ? t.triggerDeadZone : t.stickDeadZone));
+        }
+        return v;
+    };
+    const float stick = axisOnly(A::SteerRight) - axisOnly(A::SteerLeft);
 
     // The device pushed furthest wins, so a resting stick cannot cancel a key.
     float steer = digitalSteer_;
@@ -194,19 +212,17 @@ void DrivingControls::ReadDevices() {
 
     DrivingInput out;
     out.steer = std::clamp(steer * sensitivity_, -1.f, 1.f);
-    out.throttle = std::max({key(SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.f : 0.f,
-                             touched(TouchButton::Gas) ? 1.f : 0.f,
-                             ApplyDeadZone(in.GetGamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), t.triggerDeadZone)});
-    out.brake = std::max({key(SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.f : 0.f,
-                          touched(TouchButton::Brake) ? 1.f : 0.f,
-                          ApplyDeadZone(in.GetGamepadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), t.triggerDeadZone)});
-    out.handbrake = in.GetKey(SDL_SCANCODE_SPACE) || pad(SDL_CONTROLLER_BUTTON_A) || touched(TouchButton::Handbrake);
-    out.nitro = key(SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT) || in.GetKey(SDL_SCANCODE_N) ||
-                pad(SDL_CONTROLLER_BUTTON_X) || pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) || touched(TouchButton::Nitro);
-    out.horn = in.GetKey(SDL_SCANCODE_H) || pad(SDL_CONTROLLER_BUTTON_B);
-    out.cameraNext = in.GetKeyDown(SDL_SCANCODE_C) || padDown(SDL_CONTROLLER_BUTTON_Y);
-    out.pause = keyDown(SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P) || padDown(SDL_CONTROLLER_BUTTON_START);
-    out.reset = in.GetKeyDown(SDL_SCANCODE_R) || padDown(SDL_CONTROLLER_BUTTON_BACK);
+    out.throttle = std::max(keys.Amount(A::Throttle, in, t.stickDeadZone, t.triggerDeadZone),
+                            touched(TouchButton::Gas) ? 1.f : 0.f);
+    out.brake = std::max(keys.Amount(A::Brake, in, t.stickDeadZone, t.triggerDeadZone),
+                         touched(TouchButton::Brake) ? 1.f : 0.f);
+    out.handbrake = keys.Held(A::Handbrake, in) || touched(TouchButton::Handbrake);
+    out.nitro = keys.Held(A::Nitro, in) || touched(TouchButton::Nitro);
+    out.horn = keys.Held(A::Horn, in);
+    out.cameraNext = keys.Down(A::Camera, in);
+    out.pause = keys.Down(A::Pause, in);
+    out.reset = keys.Down(A::Reset, in);
+    lights_ = keys.Down(A::Lights, in);
     current_ = out;
 }
 

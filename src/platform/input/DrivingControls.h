@@ -3,11 +3,12 @@
 // controllers and the touch scheme the player chose. The car reads
 // Current(); the autopilot and tests can take over with Override().
 //
-//   keyboard   W/Up gas, S/Down brake, A/D or Left/Right steer, Space handbrake,
-//              Shift or N nitro, H horn, C camera, Escape or P pause, R reset
-//   controller right trigger gas, left trigger brake, left stick steer,
-//              A handbrake, X or right shoulder nitro, B horn, Y camera,
-//              Start pause, Back reset
+//   keyboard   and controller as bound (InputBindings; the player rebinds
+//              them on the settings screen); by default W/Up gas, S/Down
+//              brake, A/D or Left/Right steer, Space handbrake, Shift or N
+//              nitro, H horn, C camera, Escape or P pause, R reset, L lights,
+//              and the triggers, the left stick, A, X/right shoulder, B, Y,
+//              Start, Back and the left shoulder on a controller
 //   touch      the chosen scheme: buttons, on-screen wheel, or tilt (with
 //              the pedal buttons for gas and brake)
 #include <array>
@@ -20,6 +21,7 @@
 #include "platform/core/System.h"
 #include "platform/input/ControlTuning.h"
 #include "platform/input/DrivingInput.h"
+#include "platform/input/InputBindings.h"
 #include "platform/input/TiltSteering.h"
 
 namespace platform {
@@ -64,6 +66,12 @@ public:
     // Loads a ControlTuning asset by name; keeps the current tuning on failure.
     bool LoadTuning(std::string_view assetName);
 
+    // The keys and controller inputs of every action, used from the next input step.
+    const InputBindings& bindings() const { return bindings_; }
+    void SetBindings(const InputBindings& b) { bindings_ = b; }
+    // The lights key went down this frame (the car has no lights to switch yet).
+    bool lightsPressed() const { return lights_; }
+
     TiltSteering& tilt() { return tilt_; }
     // The wheel the touch scheme shows, if one is on screen.
     TouchSteeringWheel* wheel() const { return wheels_.empty() ? nullptr : wheels_.front(); }
@@ -95,6 +103,8 @@ private:
     float sensitivity_ = 1.f;
     ControlTuning tuning_;
     TiltSteering tilt_;
+    InputBindings bindings_;
+    bool lights_ = false;
     DrivingInput current_;
     DrivingInput override_;
     bool overridden_ = false;

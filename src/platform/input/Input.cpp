@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -276,6 +277,32 @@ bool Input::GetGamepadButtonDown(SDL_GameControllerButton b) const {
     return false;
 }
 
+SDL_Scancode Input::FirstKeyDown() const {
+    for (int k = SDL_SCANCODE_UNKNOWN + 1; k < SDL_NUM_SCANCODES; ++k)
+        if (keys_[static_cast<size_t>(k)].down) return static_cast<SDL_Scancode>(k);
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+int Input::FirstGamepadButtonDown() const {
+    for (const Pad& p : pads_)
+        if (p.id >= 0)
+            for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+                if (p.buttons[static_cast<size_t>(b)].down) return b;
+    return -1;
+}
+
+SDL_GameControllerAxis Input::FirstGamepadAxisPushed(bool& plus) const {
+    constexpr float kPushed = 0.75f;
+    for (const Pad& p : pads_)
+        if (p.id >= 0)
+            for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+                if (std::fabs(p.axes[static_cast<size_t>(a)]) > kPushed) {
+                    plus = p.axes[static_cast<size_t>(a)] > 0.f;
+                    return static_cast<SDL_GameControllerAxis>(a);
+                }
+    return SDL_CONTROLLER_AXIS_INVALID;
+}
+
 // ---- accelerometer -----------------------------------------------------
 
 void Input::OpenAccelerometer() {
@@ -301,9 +328,24 @@ void Input::OnSensor(const SDL_SensorEvent& e) {
     acceleration_ = {e.data[0], e.data[1], e.data[2]};
 }
 
-void Input::OpenDevices() {
+int Input::LoadControllerMappings(const std::string& path) {
+    const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+    if (added < 0)
+        Log::Error("Controller mappings {} cannot be read: {}", path, SDL_GetError());
+    else
+        Log::Info("Controller mappings: {} from {}", added, path);
+    return added;
+}
+
+void Input::OpenDevices(const std::string& mappingsFile) {
     for (Uint32 sub : {SDL_INIT_GAMECONTROLLER, SDL_INIT_SENSOR})
         if (!SDL_WasInit(sub) && SDL_InitSubSystem(sub) != 0) Log::Info("No {}: {}", sub == SDL_INIT_SENSOR ? "sensors" : "game controllers", SDL_GetError());
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        if (const char* env = SDL_getenv("SDL_GAMECONTROLLERCONFIG"); env && *env)
+            Log::Info("Controller mappings from SDL_GAMECONTROLLERCONFIG");
+        std::error_code ec;
+        if (!mappingsFile.empty() && std::filesystem::exists(mappingsFile, ec)) LoadControllerMappings(mappingsFile);
+    }
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         for (int i = 0; i < SDL_NumJoysticks(); ++i)
             if (SDL_IsGameController(i)) AddPad(i);

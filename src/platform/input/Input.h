@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -82,6 +83,12 @@ public:
     float GetGamepadAxis(SDL_GameControllerAxis a) const;
     bool GetGamepadButton(SDL_GameControllerButton b) const;
     bool GetGamepadButtonDown(SDL_GameControllerButton b) const;
+    // For rebinding: the first key, controller button (or -1) that went down
+    // this frame, and a controller axis pushed past most of its travel
+    // (SDL_CONTROLLER_AXIS_INVALID when none; `plus` tells which way).
+    SDL_Scancode FirstKeyDown() const;
+    int FirstGamepadButtonDown() const;
+    SDL_GameControllerAxis FirstGamepadAxisPushed(bool& plus) const;
     Signal<int> gamepadConnected;     // joystick instance id
     Signal<int> gamepadDisconnected;  // joystick instance id
     // Each queued event as the input step applies it, in order (a recorder's view).
@@ -96,8 +103,13 @@ public:
 
     // Starts SDL's controller and sensor support and opens every controller
     // and the accelerometer already present; the app calls it once when it
-    // has a window, hot-plug events do the rest.
-    void OpenDevices();
+    // has a window, hot-plug events do the rest. SDL reads the controller
+    // mappings in SDL_GAMECONTROLLERCONFIG itself; those in
+    // `mappingsFile` (when it exists) are added before any pad opens.
+    void OpenDevices(const std::string& mappingsFile = {});
+    // Adds the controller mappings of a file in SDL's gamecontrollerdb
+    // format; the count added, or -1 (logged with SDL's reason).
+    static int LoadControllerMappings(const std::string& path);
     void OnInput() override;
 
 private:

@@ -8,13 +8,13 @@
 namespace platform {
 
 float CanvasScaler::ScaleFor(float width, float height) const {
-    if (scaleMode_ == ScaleMode::ConstantPixelSize) return scaleFactor_ > 0.f ? scaleFactor_ : 1.f;
-    if (referenceResolution_.x <= 0.f || referenceResolution_.y <= 0.f || width <= 0.f || height <= 0.f) return 1.f;
+    if (scaleMode_ == ScaleMode::ConstantPixelSize) return (scaleFactor_ > 0.f ? scaleFactor_ : 1.f) * userScale_;
+    if (referenceResolution_.x <= 0.f || referenceResolution_.y <= 0.f || width <= 0.f || height <= 0.f) return userScale_;
     // Blend in log space so that a screen twice as wide and half as tall as
     // the reference keeps the scale at 1 with match 0.5.
     const float logW = std::log2(width / referenceResolution_.x);
     const float logH = std::log2(height / referenceResolution_.y);
-    return std::exp2(logW + (logH - logW) * match_);
+    return std::exp2(logW + (logH - logW) * match_) * userScale_;
 }
 
 void CanvasScaler::Reflect(FieldVisitor& v) {

@@ -24,6 +24,11 @@ public:
     float matchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float m) { match_ = glm::clamp(m, 0.f, 1.f); }
 
+    // The player's size for this canvas on top of the screen's (1 as
+    // authored; 1.5 draws everything half as large again, anchored as before).
+    float userScale() const { return userScale_; }
+    void SetUserScale(float s) { userScale_ = s > 0.f ? s : 1.f; }
+
     // Pixels per canvas unit for a screen of `width` x `height` pixels.
     float ScaleFor(float width, float height) const;
 
@@ -34,6 +39,7 @@ private:
     float scaleFactor_ = 1.f;
     Vec2 referenceResolution_{1920.f, 1080.f};
     float match_ = 0.5f;
+    float userScale_ = 1.f;
 };
 
 }  // namespace platform

@@ -6,7 +6,15 @@
 #include "game/ui/SettingUI.h"
 #include "game/ui/VolumeControl.h"
 #include "game/ui/panels/AlertPanel.h"
+#include "game/ui/settings/HudLook.h"
+#include "game/ui/settings/KeyBindingsPage.h"
+#include "platform/minimap/Minimap.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
 #include "game/ui/settings/StoredSettings.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Label.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
@@ -199,6 +207,129 @@ TEST_F(SettingUITest, DefaultsAsksFirstAndPutsEverythingBack) {
     EXPECT_TRUE(screen->controllerUIToggle->isOn());
     EXPECT_EQ(StoredSettings::Quality(), StoredSettings::DefaultQuality());
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.f) << "the screen stays open and the game paused";
+}
+
+void PressKey(SDL_Scancode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = k;
+    platform::Input::Get().QueueEvent(e);
+    e.type = SDL_KEYUP;
+    platform::Input::Get().QueueEvent(e);
+}
+
+std::string Caption(const platform::Button* b) {
+    const platform::Label* l = b ? b->gameObject().GetComponentInChildren<platform::Label>() : nullptr;
+    return l ? l->text() : "";
+}
+
+TEST_F(SettingUITest, TheKeysPageRebindsOnAPressShowsTheConflictAndKeepsItAcrossRestarts) {
+    using platform::InputAction;
+    Open();
+    screen->keysTab->Press();
+    Seconds(0.3f);
+    KeyBindingsPage* page = screen->keysPage.Get();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->gameObject().activeInHierarchy());
+    EXPECT_EQ(Caption(page->keyButton(InputAction::Throttle)), "W / Up");
+
+    page->keyButton(InputAction::Throttle)->Press();
+    EXPECT_TRUE(page->busy());
+    PressKey(SDL_SCANCODE_H);
+    Seconds(0.05f);
+    EXPECT_FALSE(page->busy());
+    EXPECT_EQ(Caption(page->keyButton(InputAction::Throttle)), "H");
+    EXPECT_EQ(Caption(page->keyButton(InputAction::Horn)), "none");
+    const platform::Transform* notice = page->transform().Find("Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->gameObject().GetComponent<platform::Label>()->text(), "H is now THROTTLE; HORN lost it");
+    EXPECT_EQ(platform::DrivingControls::Get().bindings().KeyOwner(SDL_SCANCODE_H), InputAction::Throttle)
+        << "applied at once";
+
+    // Esc gives up a wait without closing the screen.
+    page->keyButton(InputAction::Camera)->Press();
+    PressKey(SDL_SCANCODE_ESCAPE);
+    Seconds(0.05f);
+    EXPECT_TRUE(screen->isOpen());
+    EXPECT_EQ(Caption(page->keyButton(InputAction::Camera)), "C");
+    Close();
+
+    Boot();
+    EXPECT_EQ(platform::DrivingControls::Get().bindings().KeyOwner(SDL_SCANCODE_H), InputAction::Throttle)
+        << "stored and put back as the game starts";
+    EXPECT_EQ(StoredSettings::Bindings().KeysText(InputAction::Throttle), "H");
+
+    Open();
+    screen->keysTab->Press();
+    Seconds(0.3f);
+    screen->keysPage->resetButton()->Press();
+    EXPECT_EQ(StoredSettings::Bindings(), platform::InputBindings::Defaults());
+    EXPECT_EQ(platform::DrivingControls::Get().bindings(), platform::InputBindings::Defaults());
+    EXPECT_EQ(Caption(screen->keysPage->keyButton(InputAction::Throttle)), "W / Up");
+}
+
+// The HUD size and palette reach a HUD already on screen, and a HUD made
+// after a restart.
+TEST_F(SettingUITest, HudSizeAndColourBlindPaletteApplyLiveAndLast) {
+    auto makeHud = [] {
+        platform::GameObject* hud = platform::GameObject::Create("HUD");
+        hud->AddComponent<platform::RectTransform>();
+        auto* scaler = hud->AddComponent<platform::CanvasScaler>();
+        platform::GameObject* map = platform::GameObject::Create("Minimap");
+        map->AddComponent<platform::RectTransform>();
+        map->AddComponent<platform::Minimap>();
+        return scaler;
+    };
+    platform::CanvasScaler* scaler = makeHud();
+    Seconds(0.05f);
+    const float base = scaler->ScaleFor(2400.f, 1080.f);
+    Open();
+    screen->hudScaleSlider->SetValue(1.5f);
+    EXPECT_FLOAT_EQ(scaler->ScaleFor(2400.f, 1080.f), base * 1.5f) << "at once";
+    screen->hudScaleSlider->SetValue(0.3f);
+    EXPECT_FLOAT_EQ(StoredSettings::HudScale(), 0.75f) << "kept inside 75-150 %";
+    EXPECT_FLOAT_EQ(scaler->userScale(), 0.75f);
+    screen->colourBlindToggle->SetIsOn(true);
+    ASSERT_NE(platform::Minimap::Active(), nullptr);
+    EXPECT_EQ(platform::Minimap::Active()->playerColor, HudLook::ColourBlind().player);
+    EXPECT_EQ(platform::Minimap::Active()->alarmColor, HudLook::ColourBlind().alarm);
+    EXPECT_EQ(HudLook::HpShade(100, 100), HudLook::ColourBlind().hpFull);
+    Close();
+
+    Boot();
+    scaler = makeHud();
+    Seconds(0.05f);
+    HudLook::Apply();  // as the HUD does when it starts
+    EXPECT_FLOAT_EQ(scaler->userScale(), 0.75f);
+    EXPECT_EQ(platform::Minimap::Active()->playerColor, HudLook::ColourBlind().player);
+    Open();
+    EXPECT_TRUE(screen->colourBlindToggle->isOn());
+    EXPECT_FLOAT_EQ(screen->hudScaleSlider->value(), 0.75f);
+}
+
+// Each colour that tells things apart stays apart in lightness, which no
+// colour-vision deficiency takes away (relative luminance, sRGB weights).
+TEST(HudLookTest, TheColourBlindPaletteSeparatesEveryPairInLightness) {
+    auto lum = [](const platform::Color& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; };
+    const HudPalette& p = HudLook::ColourBlind();
+    const platform::Color minimap[] = {p.player, p.police, p.alarm, p.zone};
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = i + 1; j < 4; ++j)
+            EXPECT_GT(std::abs(lum(minimap[i]) - lum(minimap[j])), 0.04f) << i << " vs " << j;
+    EXPECT_GT(std::abs(lum(p.hpNormal) - lum(p.hpDamaged)), 0.3f);
+    EXPECT_GT(std::abs(lum(p.hpFull) - lum(p.hpEmpty)), 0.1f);
+}
+
+TEST(StoredSettingsTest, StoredBindingsThatAreNoBindingsAreRefusedAndTheDefaultsHold) {
+    const auto dir = testing_support::OpenFreshSave();
+    platform::SettingsStore& s = platform::SettingsStore::OpenDefault(dir / "settings.db");
+    s.SetJson(StoredSettings::BINDINGS_KEY, nlohmann::json::parse(R"({"throttle": {"keys": ["Warp"]}})"));
+    platform::LogCapture log;
+    EXPECT_EQ(StoredSettings::Bindings(), platform::InputBindings::Defaults());
+    EXPECT_TRUE(log.HasError("Settings: the stored key bindings are refused (\"throttle/keys\" names \"Warp\", "
+                             "which is no key); the default keys hold"));
+    s.SetString(StoredSettings::BINDINGS_KEY, "W");
+    EXPECT_EQ(StoredSettings::Bindings(), platform::InputBindings::Defaults());
 }
 
 TEST(StoredSettingsTest, StoredValuesOutOfRangeReadAsSafeOnes) {

@@ -1,6 +1,11 @@
 // Tilt reads the roll of the device however the screen sits on it; game
 // controllers come and go while the game runs and rest inside a dead zone.
+#include <filesystem>
+#include <fstream>
+
 #include "InputFixture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 
 namespace inputtest {
 
@@ -155,6 +160,45 @@ TEST_F(GamepadTest, RestingStickAndTriggersInsideTheDeadZoneDoNothing) {
     controls().SetSteeringSensitivity(0.5f);
     Frame();
     EXPECT_FLOAT_EQ(now().steer, -0.5f);
+}
+
+// Bindings made before a controller is plugged in hold for it.
+TEST_F(GamepadTest, AControllerPluggedInLaterUsesTheBindingsAlreadyMade) {
+    InputBindings b = controls().bindings();
+    EXPECT_EQ(b.BindPad(InputAction::Throttle, PadInput::Button(SDL_CONTROLLER_BUTTON_A)), InputAction::Handbrake);
+    b.BindPad(InputAction::SteerRight, PadInput::Axis(SDL_CONTROLLER_AXIS_RIGHTX, true));
+    controls().SetBindings(b);
+    ASSERT_TRUE(Plug());
+
+    Button(SDL_CONTROLLER_BUTTON_A, true);
+    Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.f);
+    Axis(SDL_CONTROLLER_AXIS_RIGHTX, 1.f);
+    Frame();
+    EXPECT_EQ(now().throttle, 1.f);
+    EXPECT_FALSE(now().handbrake) << "A left the handbrake";
+    EXPECT_FLOAT_EQ(now().steer, 1.f);
+    Button(SDL_CONTROLLER_BUTTON_A, false);
+    Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0.f);
+    Frame();
+    EXPECT_EQ(now().throttle, 0.f) << "the trigger no longer drives";
+    EXPECT_EQ(now().steer, 0.f);
+}
+
+// The data folder's gamecontrollerdb.txt: its mappings are added, and a
+// file that cannot be read is reported rather than taken as none.
+TEST_F(GamepadTest, ControllerMappingsComeFromAFileAndAnUnreadableOneIsReported) {
+    const std::filesystem::path file = Paths::DataDir() / "gamecontrollerdb.txt";
+    {
+        std::ofstream out(file);
+        out << "# one pad\n"
+               "03000000aa0400001122000011010000,Tarmaq Test Pad,a:b0,b:b1,x:b2,y:b3,start:b7,leftx:a0,"
+               "platform:Linux,\n";
+    }
+    EXPECT_EQ(Input::LoadControllerMappings(file.string()), 1);
+    LogCapture log;
+    EXPECT_EQ(Input::LoadControllerMappings((file.parent_path() / "no-such-db.txt").string()), -1);
+    EXPECT_TRUE(log.Contains("no-such-db.txt cannot be read"));
+    std::filesystem::remove(file);
 }
 
 }  // namespace inputtest

@@ -5,6 +5,8 @@
 #include "game/driving/health/SeriouslyDamagedUI.h"
 #include "game/driving/rewards/LabelText.h"
 #include "game/services/ManagerAds.h"
+#include "game/ui/settings/HudLook.h"
+#include "game/ui/settings/StoredSettings.h"
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -66,7 +68,11 @@ void HpUI::Init(VehicleDamage* damage) {
     carHooks_.Add(damage->destroyed.Connect([this] { DestroyBody(); }));
 }
 
+platform::Color HpUI::Normal() const { return StoredSettings::ColourBlind() ? HudLook::ColourBlind().hpNormal : normalColor; }
+platform::Color HpUI::Damaged() const { return StoredSettings::ColourBlind() ? HudLook::ColourBlind().hpDamaged : damageColor; }
+
 platform::Color HpUI::ShadeFor(int hp, int maxHp) {
+    if (StoredSettings::ColourBlind()) return HudLook::HpShade(hp, maxHp);
     const float f = maxHp > 0 ? std::clamp(static_cast<float>(hp) / static_cast<float>(maxHp), 0.f, 1.f) : 0.f;
     return {1.f - f, f, 0.f, 1.f};
 }
@@ -85,7 +91,7 @@ void HpUI::UpdateHp(int currentHp, int maxHp) {
     // here rather than by the tween engine, so that a hit allocates nothing.
     shade_ = ShadeFor(currentHp, maxHp);
     fadeFrom_ = body->color();
-    fadeTo_ = damageColor;
+    fadeTo_ = Damaged();
     fadeTime_ = 0.f;
     fadeLength_ = kToDamageDuration;
     fadeStep_ = 1;
@@ -116,19 +122,19 @@ void HpUI::Update() {
 
 void HpUI::UpdateWheel(int index) {
     if (index < 0 || index >= static_cast<int>(wheelIcon.size())) return;
-    if (platform::Graphic* icon = wheelIcon[static_cast<size_t>(index)].Get()) icon->SetColor(damageColor);
+    if (platform::Graphic* icon = wheelIcon[static_cast<size_t>(index)].Get()) icon->SetColor(Damaged());
 }
 
 void HpUI::DestroyBody() {
     fadeStep_ = 0;
-    if (platform::Graphic* body = bodyIcon.Get()) body->SetColor(damageColor);
+    if (platform::Graphic* body = bodyIcon.Get()) body->SetColor(Damaged());
 }
 
 void HpUI::ResetSilhouette() {
     fadeStep_ = 0;
     for (const auto& icon : wheelIcon)
-        if (icon) icon->SetColor(normalColor);
-    if (platform::Graphic* body = bodyIcon.Get()) body->SetColor(normalColor);
+        if (icon) icon->SetColor(Normal());
+    if (platform::Graphic* body = bodyIcon.Get()) body->SetColor(Normal());
 }
 
 void HpUI::Repair() {

@@ -48,7 +48,12 @@ public:
     void Repair();
 
     // The shade of the body at `hp` of `maxHp`: green when whole, red when wrecked.
+    // The shade of the car's health (red to green, or the colour-blind
+    // palette's when the player chose it).
     static platform::Color ShadeFor(int hp, int maxHp);
+    // normalColor and damageColor, or the colour-blind palette's.
+    platform::Color Normal() const;
+    platform::Color Damaged() const;
 
     void Reflect(platform::FieldVisitor& v) override;
     void OnCreate() override;

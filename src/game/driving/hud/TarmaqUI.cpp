@@ -36,6 +36,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "game/ui/settings/HudLook.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -110,6 +111,8 @@ void TarmaqUI::OnCreate() {
 void TarmaqUI::OnStart() {
     staticScript = this;
     MissionHud::Register(this);
+    // The player's HUD size and palette.
+    HudLook::Apply();
     Subscribe();
     OnMoneyChange(UserProgress::Money());
     // The car may have been spawned before the HUD's first frame.

@@ -7,6 +7,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/minimap/Minimap.h"
+#include "game/ui/settings/HudLook.h"
+#include "game/ui/settings/StoredSettings.h"
 #include "platform/minimap/MinimapIcon.h"
 #include "platform/physics/Collision.h"
 #include "platform/traffic/LaneContainer.h"
@@ -37,6 +39,7 @@ void AIAdapter::OnCreate() {
     if (!carControllerV3)
         carControllerV3 = platform::Ref<platform::VehicleController>(GetComponent<platform::VehicleController>());
     if (!minimapEntity) minimapEntity = platform::Ref<platform::MinimapIcon>(GetComponent<platform::MinimapIcon>());
+    if (const platform::MinimapIcon* icon = minimapEntity.Get()) iconColor_ = icon->color;
     if (!rrcAI || !trafficCar || !carControllerV3)
         Log::Error("AIAdapter on \"{}\" needs an AIDriver, a LaneFollower and a VehicleController", gameObject().name());
     if (AIDriver* ai = rrcAI.Get()) {
@@ -75,7 +78,11 @@ void AIAdapter::EnableChaseMode() {
         car->SetEnabled(true);
     }
     if (lanes) lanes->SetFollowing(false);
-    if (platform::MinimapIcon* icon = minimapEntity.Get()) icon->Show();
+    if (platform::MinimapIcon* icon = minimapEntity.Get()) {
+        // The colour-blind palette's police colour when the player chose it.
+        icon->color = StoredSettings::ColourBlind() ? HudLook::ColourBlind().police : iconColor_;
+        icon->Show();
+    }
     if (platform::Minimap* map = platform::Minimap::Active()) map->StartAlarm();
     state_ = State::Chase;
 }

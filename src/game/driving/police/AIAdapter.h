@@ -6,6 +6,7 @@
 // for a grace period after the chase a touch does not start a new one.
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Signal.h"
 
@@ -63,6 +64,7 @@ public:
     void Update() override;
 
 private:
+    platform::Color iconColor_{1.f, 1.f, 1.f, 1.f};  // the icon's own colour, shown outside the colour-blind palette
     void StopWhereItIs();
 
     bool harmless_ = false;

@@ -3,9 +3,12 @@
 #include "game/flow/LevelLoader.h"
 #include "game/ui/SettingUI.h"
 #include "game/ui/YesNoPopup.h"
+#include "game/ui/settings/KeyBindingsPage.h"
 #include "game/ui/panels/AlertPanel.h"
 #include "platform/content/SceneManager.h"
+#include "platform/input/DrivingControls.h"
 #include "platform/input/Input.h"
+#include "platform/core/World.h"
 
 namespace game {
 
@@ -18,9 +21,16 @@ void SettingsKey::OnCreate() {
 
 void SettingsKey::Update() {
     const platform::Input& in = platform::Input::Get();
-    if (!in.GetKeyDown(SDL_SCANCODE_ESCAPE) && !in.GetKeyDown(SDL_SCANCODE_AC_BACK)) return;
+    // The pause action's keys and controller button (Esc, P and Start unless rebound).
+    // Looked up, not made: a world without driving controls keeps the default keys.
+    const auto* controls = platform::World::Current().FindService<platform::DrivingControls>();
+    const platform::InputBindings& keys = controls ? controls->bindings() : platform::InputBindings::Defaults();
+    const bool pause = keys.Down(platform::InputAction::Pause, in);
+    if (!pause && !in.GetKeyDown(SDL_SCANCODE_AC_BACK)) return;
     SettingUI* settings = SettingUI::Instance();
     if (!settings) return;
+    // A key pressed to rebind an action is that and nothing else.
+    if (settings->keysPage && settings->keysPage->busy()) return;
     if (settings->isOpen()) {
         if (AlertPanel* alert = AlertPanel::instance(); alert && alert->IsShowing())
             alert->Cancel();

@@ -1,5 +1,6 @@
 #pragma once
-// Esc on a keyboard and the phone's back key open the settings screen in
+// The pause keys (Esc or P, Start on a controller, as bound) and the
+// phone's back key open the settings screen in
 // the city and in the garage, and close it again (an alert over it is
 // answered "no" first). Made by the settings screen on an object of its own
 // that stays active while the screen is closed.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ui/settings/HudLook.h"
 #include "platform/core/Log.h"
 #include "platform/input/DrivingControls.h"
+#include "platform/input/InputBindings.h"
 #include "platform/save/SettingsStore.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -66,6 +68,29 @@ void StoredSettings::SetFullScreen(bool on) { Store().SetBool(FULLSCREEN_KEY, on
 bool StoredSettings::VSync() { return Store().GetBool(VSYNC_KEY, true); }
 void StoredSettings::SetVSync(bool on) { Store().SetBool(VSYNC_KEY, on); }
 
+platform::InputBindings StoredSettings::Bindings() {
+    if (!Store().HasKey(BINDINGS_KEY)) return platform::InputBindings::Defaults();
+    std::string problem;
+    if (std::optional<platform::InputBindings> b = platform::InputBindings::FromJson(Store().GetJson(BINDINGS_KEY), problem))
+        return *b;
+    platform::Log::Error("Settings: the stored key bindings are refused ({}); the default keys hold", problem);
+    return platform::InputBindings::Defaults();
+}
+
+void StoredSettings::SetBindings(const platform::InputBindings& b) { Store().SetJson(BINDINGS_KEY, b.ToJson()); }
+
+float StoredSettings::HudScale() {
+    const float v = Store().GetFloat(HUD_SCALE_KEY, 1.f);
+    return std::isfinite(v) ? std::clamp(v, HudLook::kMinScale, HudLook::kMaxScale) : 1.f;
+}
+
+void StoredSettings::SetHudScale(float s) {
+    if (std::isfinite(s)) Store().SetFloat(HUD_SCALE_KEY, std::clamp(s, HudLook::kMinScale, HudLook::kMaxScale));
+}
+
+bool StoredSettings::ColourBlind() { return Store().GetBool(COLOUR_BLIND_KEY, false); }
+void StoredSettings::SetColourBlind(bool on) { Store().SetBool(COLOUR_BLIND_KEY, on); }
+
 platform::ControlScheme StoredSettings::SchemeFor(ControllerType t) {
     switch (t) {
         case ControllerType::HANDLE: return platform::ControlScheme::SteeringWheel;
@@ -78,6 +103,7 @@ platform::ControlScheme StoredSettings::SchemeFor(ControllerType t) {
 void StoredSettings::ApplyControls(platform::VehicleController* car) {
     const ControllerType type = Controller();
     platform::DrivingControls::Get().SetScheme(SchemeFor(type));
+    platform::DrivingControls::Get().SetBindings(Bindings());
     const std::optional<float> sensitivity = Sensitivity();
     if (car && sensitivity) car->SetSteeringSensitivity(*sensitivity);
     platform::Log::Info("Controls: {}, steering sensitivity {:.2f}", ControllerTypeName(type),

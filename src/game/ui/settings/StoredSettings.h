@@ -2,8 +2,8 @@
 // The player's settings that are not progress, kept in the settings store
 // (apart from the save, so either can be reset alone): the touch scheme,
 // the steering sensitivity, the quality level and, on a desktop, full
-// screen and vsync. The scheme and the sensitivity are put on the player's
-// car when it is created, so a choice lasts across scenes and restarts.
+// screen and vsync, and the keys and controller inputs of every action. The scheme and the sensitivity are put on the player's
+// car when it is created (and the bindings on the driving controls), so a choice lasts across scenes and restarts.
 #include <optional>
 
 #include "game/ui/settings/SettingTypes.h"
@@ -11,6 +11,7 @@
 
 namespace platform {
 enum class ControlScheme;
+class InputBindings;
 class VehicleController;
 class VehicleManager;
 }  // namespace platform
@@ -24,6 +25,9 @@ public:
     static constexpr const char* QUALITY_KEY = "quality_level";
     static constexpr const char* FULLSCREEN_KEY = "fullscreen";
     static constexpr const char* VSYNC_KEY = "vsync";
+    static constexpr const char* BINDINGS_KEY = "input_bindings";
+    static constexpr const char* HUD_SCALE_KEY = "hud_scale";
+    static constexpr const char* COLOUR_BLIND_KEY = "colour_blind";
 
     static constexpr float kMinSensitivity = 0.1f;
     static constexpr float kMaxSensitivity = 2.f;
@@ -49,8 +53,20 @@ public:
     static bool VSync();
     static void SetVSync(bool on);
 
+    // The stored keys and controller inputs; the defaults until some are
+    // stored, and (with an error naming what is wrong) when the stored ones
+    // are not bindings.
+    static platform::InputBindings Bindings();
+    static void SetBindings(const platform::InputBindings& b);
+
+    // 1 until chosen; kept inside 0.75..1.5 (HudLook).
+    static float HudScale();
+    static void SetHudScale(float s);
+    static bool ColourBlind();
+    static void SetColourBlind(bool on);
+
     static platform::ControlScheme SchemeFor(ControllerType t);
-    // The stored scheme on the driving controls, the stored sensitivity on `car` (when given).
+    // The stored scheme and bindings on the driving controls, the stored sensitivity on `car` (when given).
     static void ApplyControls(platform::VehicleController* car);
 
     static void Install(platform::VehicleManager& vm, platform::Connections& hooks);
