@@ -110,6 +110,7 @@ public:
         return car_->speed() > kmh * 0.9f;
     }
     float headingDegrees() const { return glm::degrees(heading_); }
+    Vec3 position() const { return car_->transform().position(); }
     float yawRate() const { return car_->rigidbody()->angularVelocity().y; }
 
 private:
@@ -149,6 +150,26 @@ float MeasureCornerHold(std::string_view car, float kmh) {
         if (d.headingDegrees() - before >= 90.f) return t + kStep;
     }
     return -1.f;
+}
+
+void MeasureLaneChange(std::string_view car, float kmh, float& shift, float& heading) {
+    shift = heading = NAN;
+    if (World::TryCurrent()) return;
+    KeyDriver d(car);
+    if (!d.ok() || !d.ReachCruise(kmh)) return;
+    const Vec3 from = d.position();
+    const float before = d.headingDegrees();
+    auto tap = [&](SDL_Scancode key) {
+        d.Key(key, true);
+        for (float t = 0.f; t < 0.3f - 0.5f * kStep; t += kStep) d.Cruise(kmh);
+        d.Key(key, false);
+    };
+    tap(SDL_SCANCODE_D);
+    for (float t = 0.f; t < 1.2f; t += kStep) d.Cruise(kmh);
+    tap(SDL_SCANCODE_A);
+    for (float t = 0.f; t < 2.f; t += kStep) d.Cruise(kmh);
+    shift = d.position().x - from.x;  // the ground's long way is -Z: right is +X
+    heading = d.headingDegrees() - before;
 }
 
 CarTestResult MeasureCar(std::string_view car) {
@@ -218,6 +239,7 @@ void MeasureKeyboard(std::string_view car, CarTestResult& r) {
     r.tap50 = MeasureSteerTap(car, 50.f, 0.3f);
     r.tap100 = MeasureSteerTap(car, 100.f, 0.3f);
     r.cornerHold40 = MeasureCornerHold(car, 40.f);
+    MeasureLaneChange(car, 80.f, r.laneShift80, r.laneHeading80);
 }
 }  // namespace
 
@@ -252,6 +274,9 @@ int RunCarTest(std::string_view car, std::ostream& out) {
         out << fmt::format("Keyboard: a 90 deg corner at 40 km/h takes {:.2f} s of holding the key\n", r.cornerHold40);
     else
         out << "Keyboard: a 90 deg corner at 40 km/h: not made in 6 s\n";
+    out << fmt::format("Keyboard: lane change at 80 km/h (0.3 s tap right, 0.3 s tap left 1.5 s after it): {:.1f} m over, "
+                       "{:.1f} deg heading left\n",
+                       r.laneShift80, r.laneHeading80);
     return r.topSpeedOnTarget() && r.driftOnTarget() ? 0 : 1;
 }
 

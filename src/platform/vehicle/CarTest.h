@@ -28,6 +28,10 @@ struct CarTestResult {
     float tap50 = 0.f;
     float tap100 = 0.f;
     float cornerHold40 = -1.f;
+    // A lane change at 80 km/h on the keys: a 0.3 s tap right, a 0.3 s tap
+    // left 1.5 s after it; metres moved sideways and the heading left after.
+    float laneShift80 = 0.f;
+    float laneHeading80 = 0.f;
 
     bool topSpeedOnTarget() const { return topSpeed >= 0.95f * maxSpeedSetting && topSpeed <= 1.05f * maxSpeedSetting; }
     bool driftOnTarget() const { return turnSlipTime >= 0.5f; }
@@ -45,6 +49,10 @@ float MeasureSteerTap(std::string_view car, float kmh, float tapSeconds);
 // Seconds the steer-right key is held at a `kmh` cruise until the car has
 // turned 90 degrees; -1 if it does not within 6 s.
 float MeasureCornerHold(std::string_view car, float kmh);
+
+// The lane change above at `kmh`: sideways metres and the heading left
+// (degrees) two seconds after the second tap. NaN when the car cannot be built.
+void MeasureLaneChange(std::string_view car, float kmh, float& shift, float& heading);
 
 // Prints the figures and whether they meet the targets; returns the process
 // exit code (0 on target, 1 off target, 2 when the car cannot be tested).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "platform/render/MeshRenderer.h"
@@ -25,7 +26,8 @@ TEST(CarTest, TheCarMeetsItsTopSpeedAndDriftTargets) {
 // On the keyboard a tap changes lane and a hold takes a corner: a 0.3 s tap
 // turns the car a few degrees (less at 100 km/h than at 50, where the same
 // heading moves it sideways twice as fast), and holding the key brings it
-// round a right angle at 40 km/h in under two and a half seconds.
+// round a right angle at 40 km/h in under two and a half seconds; at 80 km/h
+// a tap one way and one the other change lane.
 TEST(CarTest, KeyboardTapChangesLaneAndHoldTakesACorner) {
     for (const char* car : {"1", "8"}) {
         SCOPED_TRACE(car);
@@ -41,6 +43,12 @@ TEST(CarTest, KeyboardTapChangesLaneAndHoldTakesACorner) {
         const float hold = MeasureCornerHold(car, 40.f);
         EXPECT_GT(hold, 1.f);
         EXPECT_LT(hold, 2.5f);
+        // Two taps put the car a lane over (3 to 3.5 m), running straight again.
+        float shift = 0.f, heading = 0.f;
+        MeasureLaneChange(car, 80.f, shift, heading);
+        EXPECT_GT(shift, 2.5f);
+        EXPECT_LT(shift, 5.f);
+        EXPECT_LT(std::abs(heading), 3.f);
     }
 }
 
