@@ -227,7 +227,10 @@ std::optional<InputBindings> InputBindings::FromJson(const nlohmann::json& j, st
         return std::nullopt;
     }
     InputBindings out;
-    for (const auto& [name, entry] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Named copies: a lambda cannot capture structured bindings (clang).
+        const std::string& name = item.key();
+        const nlohmann::json& entry = item.value();
         const std::optional<InputAction> action = InputActionFrom(name);
         if (!action) {
             problem = "\"" + name + "\" is no action";
