@@ -1,17 +1,11 @@
 #include "platform/panels/FadeOutAnimation.h"
 
 #include "platform/content/FieldVisitor.h"
-#include "platform/ui/UITween.h"
 
 namespace platform {
 
 void FadeOutAnimation::Play(Step startAction, Step finishAction) {
-    CanvasGroup* g = panel();
-    if (!g) return;
-    UITween::Fade(*g, to, duration)
-        .SetUnscaled(unscaledTime)
-        .OnStart(std::move(startAction))
-        .OnComplete(std::move(finishAction));
+    Fade(to, duration, std::move(startAction), std::move(finishAction));
 }
 
 void FadeOutAnimation::Reflect(FieldVisitor& v) {
