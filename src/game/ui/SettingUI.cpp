@@ -10,6 +10,8 @@
 #include "game/ui/settings/KeyBindingsPage.h"
 #include "game/ui/settings/SettingsKey.h"
 #include "game/ui/settings/StoredSettings.h"
+#include "game/ui/settings/TouchLayoutEditor.h"
+#include "platform/content/Content.h"
 #include "platform/content/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -66,6 +68,7 @@ void SettingUI::Reflect(platform::FieldVisitor& v) {
     v.Field("keysPage", keysPage);
     v.Field("hudScaleSlider", hudScaleSlider);
     v.Field("colourBlindToggle", colourBlindToggle);
+    v.Field("touchLayoutButton", touchLayoutButton);
 }
 
 void SettingUI::OnSingletonCreate() {
@@ -96,6 +99,7 @@ void SettingUI::OnSingletonCreate() {
     button(controlsTab, [](SettingUI&) { if (GameGui* g = GameGui::Instance()) g->pushPanel("ControlsPage"); });
     button(displayTab, [](SettingUI&) { if (GameGui* g = GameGui::Instance()) g->pushPanel("DisplayPage"); });
     button(keysTab, [](SettingUI&) { if (GameGui* g = GameGui::Instance()) g->pushPanel("KeysPage"); });
+    button(touchLayoutButton, [](SettingUI& s) { s.OnTouchLayoutButtn(); });
 
     // The stored quality holds from the first frame, before any scene with traffic opens.
     quality_.Apply(StoredSettings::Quality());
@@ -104,6 +108,14 @@ void SettingUI::OnSingletonCreate() {
     platform::GameObject* keys = platform::GameObject::Create("SettingsKey");
     keys->DontDestroyOnLoad();
     keys->AddComponent<SettingsKey>();
+    // The layout editor sizes itself as the HUD does, so it is a canvas of its own beside this one.
+    if (touchLayoutButton) {
+        if (platform::GameObject* editor = platform::Content::Instantiate("ui/TouchLayoutEditor")) {
+            editor->SetActive(false);
+            editor->DontDestroyOnLoad();
+            layoutEditor_ = editor->GetComponent<TouchLayoutEditor>();
+        }
+    }
 #ifdef __ANDROID__
     if (desktopOptions) desktopOptions->SetActive(false);
 #endif
@@ -164,6 +176,7 @@ void SettingUI::Open() {
 
 void SettingUI::OnCloseButtn() {
     if (!open_) return;
+    if (layoutEditor_ && layoutEditor_->isOpen()) layoutEditor_->Close();
     open_ = false;
     Time::SetTimeScale(1.f);
     if (canvasGroup) canvasGroup->SetInteractable(false);
@@ -281,6 +294,16 @@ void SettingUI::OnColourBlindChanged(bool on) {
     HudLook::Apply();
 }
 
+void SettingUI::OnTouchLayoutButtn() {
+    TouchLayoutEditor* editor = layoutEditor_.Get();
+    if (!editor) {
+        platform::Log::Error("The touch layout editor is not in the game; it cannot open");
+        return;
+    }
+    // Live controls first: a scheme picked a moment ago is the one shown.
+    editor->Open(StoredSettings::SchemeFor(controllerType));
+}
+
 void SettingUI::ApplyWindowSettings() {
 #ifndef __ANDROID__
     platform::Renderer* r = platform::Renderer::Current();
@@ -318,6 +341,8 @@ void SettingUI::ResetToDefaults() {
     if (hudScaleSlider) hudScaleSlider->SetValueWithoutNotify(1.f);
     if (colourBlindToggle) colourBlindToggle->SetIsOnWithoutNotify(false);
     HudLook::Apply();
+    StoredSettings::SetTouchLayout({});
+    platform::DrivingControls::Get().SetTouchLayout({});
     if (keysPage) {
         keysPage->ResetKeys();
     } else {

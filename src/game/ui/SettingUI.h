@@ -3,7 +3,8 @@
 // the phone's back key): music and sound volume, the touch driving scheme
 // (buttons, steering wheel, tilt) with its steering sensitivity, the quality
 // level and, on a desktop, full screen and vsync; the KEYS page rebinds
-// every action's keys and controller inputs (KeyBindingsPage). It pauses the game while
+// every action's keys and controller inputs (KeyBindingsPage); the touch
+// layout editor moves and sizes the on-screen controls (TouchLayoutEditor). It pauses the game while
 // open and slides in and out. One instance lives for the whole run.
 //
 // The volumes are stored when the screen closes; the scheme, sensitivity,
@@ -29,6 +30,7 @@ class VehicleController;
 namespace game {
 
 class KeyBindingsPage;
+class TouchLayoutEditor;
 
 class SettingUI : public PersistentSingleton<SettingUI> {
     TARMAQ_COMPONENT(SettingUI)
@@ -56,6 +58,8 @@ public:
     platform::Ref<KeyBindingsPage> keysPage;
     platform::Ref<platform::Slider> hudScaleSlider;
     platform::Ref<platform::Toggle> colourBlindToggle;
+    // Opens the touch layout editor (TouchLayoutEditor, on a canvas of its own).
+    platform::Ref<platform::Button> touchLayoutButton;
 
     // Opens the screen; does nothing while there is no screen.
     static void Show();
@@ -79,6 +83,9 @@ public:
     void OnColourBlindChanged(bool on);
     // Asks first, then puts every setting back to its first value.
     void OnDefaultsButtn();
+    // The editor of the on-screen controls' places, on the scheme chosen now.
+    void OnTouchLayoutButtn();
+    TouchLayoutEditor* touchLayoutEditor() const { return layoutEditor_.Get(); }
 
     QualityType quality() const { return quality_.current(); }
 
@@ -98,6 +105,7 @@ private:
 
     GraphicsQuality quality_;
     platform::TweenHandle slide_;
+    platform::Ref<TouchLayoutEditor> layoutEditor_;
     bool open_ = false;
     platform::Connections widgets_;
 };

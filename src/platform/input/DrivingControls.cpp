@@ -28,12 +28,18 @@ DrivingControls::DrivingControls() : System(kOrder) {
 void DrivingControls::SetScheme(ControlScheme s) {
     if (s == scheme_) return;
     scheme_ = s;
-    for (TouchSteeringWheel* w : wheels_) w->ApplyScheme(s);
-    for (TouchDrivingButton* b : buttons_) b->ApplyScheme(s);
+    for (TouchSteeringWheel* w : wheels_) w->ApplyScheme(s, layout_);
+    for (TouchDrivingButton* b : buttons_) b->ApplyScheme(s, layout_);
     digitalSteer_ = 0.f;
     digitalHeld_ = 0.f;
     tilt_.Reset();
     schemeChanged(s);
+}
+
+void DrivingControls::SetTouchLayout(const TouchLayout& l) {
+    layout_ = l;
+    for (TouchSteeringWheel* w : wheels_) w->ApplyScheme(scheme_, layout_);
+    for (TouchDrivingButton* b : buttons_) b->ApplyScheme(scheme_, layout_);
 }
 
 void DrivingControls::SetSteeringSensitivity(float s) {
@@ -85,18 +91,18 @@ bool DrivingControls::LoadTuning(std::string_view assetName) {
 
 void DrivingControls::Register(TouchDrivingButton* b) {
     if (std::find(buttons_.begin(), buttons_.end(), b) == buttons_.end()) buttons_.push_back(b);
-    b->ApplyScheme(scheme_);
+    b->ApplyScheme(scheme_, layout_);
 }
 void DrivingControls::Unregister(TouchDrivingButton* b) { std::erase(buttons_, b); }
 void DrivingControls::Register(TouchSteeringWheel* w) {
     if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end()) wheels_.push_back(w);
-    w->ApplyScheme(scheme_);
+    w->ApplyScheme(scheme_, layout_);
 }
 void DrivingControls::Unregister(TouchSteeringWheel* w) { std::erase(wheels_, w); }
 
-bool DrivingControls::TouchIsFree(int64_t id) const {
+bool DrivingControls::TouchIsFree(const Touch& t) const {
     for (int i = 0; i < claimCount_; ++i)
-        if (claims_[static_cast<size_t>(i)].id == id) return claims_[static_cast<size_t>(i)].free;
+        if (claims_[static_cast<size_t>(i)].serial == t.serial) return claims_[static_cast<size_t>(i)].free;
     return false;
 }
 
@@ -109,13 +115,13 @@ void DrivingControls::UpdateClaims() {
         const Touch& t = in.GetTouch(i);
         bool known = false, free = false;
         for (int k = 0; k < claimCount_ && !known; ++k)
-            if (claims_[static_cast<size_t>(k)].id == t.id) known = true, free = claims_[static_cast<size_t>(k)].free;
+            if (claims_[static_cast<size_t>(k)].serial == t.serial) known = true, free = claims_[static_cast<size_t>(k)].free;
         if (!known) {
             const Graphic* hit = UISystem::RaycastAt(t.startPosition);
             free = !hit || hit->gameObject().GetComponentInParent<TouchDrivingButton>() ||
                    hit->gameObject().GetComponentInParent<TouchSteeringWheel>();
         }
-        nextClaims_[static_cast<size_t>(n++)] = {t.id, free};
+        nextClaims_[static_cast<size_t>(n++)] = {t.serial, free};
     }
     claims_ = nextClaims_;
     claimCount_ = n;
@@ -163,10 +169,10 @@ void DrivingControls::ReadDevices() {
 
     // Touch: the wheel first, so the finger on it presses no button.
     float wheelSteer = 0.f;
-    int64_t wheelTouch = INT64_MIN;
+    uint32_t wheelTouch = 0;
     if (TouchSteeringWheel* w = wheel(); w && scheme_ == ControlScheme::SteeringWheel) {
         wheelSteer = ApplyDeadZone(w->Step(in, *this, dt, t), t.wheelDeadZone, t.wheelMaxAngle);
-        if (w->held()) wheelTouch = w->touchId();
+        wheelTouch = w->touchSerial();
     }
     bool touch[static_cast<size_t>(TouchButton::Count)] = {};
     for (TouchDrivingButton* b : buttons_) {

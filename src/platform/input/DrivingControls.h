@@ -23,10 +23,12 @@
 #include "platform/input/DrivingInput.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/TiltSteering.h"
+#include "platform/input/TouchLayout.h"
 
 namespace platform {
 
 class TouchDrivingButton;
+struct Touch;
 class TouchSteeringWheel;
 
 enum class ControlScheme { Buttons = 0, SteeringWheel = 1, Tilt = 2 };
@@ -72,6 +74,11 @@ public:
     // The lights key went down this frame (the car has no lights to switch yet).
     bool lightsPressed() const { return lights_; }
 
+    // Where the player put the on-screen controls of each scheme; the
+    // controls on screen move at once.
+    const TouchLayout& touchLayout() const { return layout_; }
+    void SetTouchLayout(const TouchLayout& l);
+
     TiltSteering& tilt() { return tilt_; }
     // The wheel the touch scheme shows, if one is on screen.
     TouchSteeringWheel* wheel() const { return wheels_.empty() ? nullptr : wheels_.front(); }
@@ -83,7 +90,7 @@ public:
 
     // Whether a finger is the driving controls' to read: false when it landed
     // on a UI widget that is not one of theirs.
-    bool TouchIsFree(int64_t id) const;
+    bool TouchIsFree(const Touch& t) const;
 
     void OnInput() override;
     // Raised at the input step with the input just decided, before anything
@@ -93,7 +100,7 @@ public:
 private:
     void ReadDevices();
     struct Claim {
-        int64_t id;
+        uint32_t serial;  // Touch::serial: an id comes back with the next finger
         bool free;
     };
     void UpdateClaims();
@@ -104,6 +111,7 @@ private:
     ControlTuning tuning_;
     TiltSteering tilt_;
     InputBindings bindings_;
+    TouchLayout layout_;
     bool lights_ = false;
     DrivingInput current_;
     DrivingInput override_;

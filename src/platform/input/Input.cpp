@@ -126,6 +126,9 @@ void Input::Apply(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+        // A mouse that SDL also reports as a finger (a hint some platforms
+        // set): the mouse events already press, so one click is not two touches.
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
         const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
                      (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
         const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
@@ -181,27 +184,53 @@ void Input::Apply(const SDL_Event& e) {
 // ---- touches -----------------------------------------------------------
 
 const Touch* Input::FindTouch(int64_t id) const {
+    const Touch* lifted = nullptr;
+    for (int i = 0; i < touchCount_; ++i) {
+        const Touch& t = touches_[static_cast<size_t>(i)];
+        if (t.id != id) continue;
+        if (!t.ended) return &t;
+        lifted = &t;
+    }
+    return lifted;
+}
+
+const Touch* Input::FindTouchBySerial(uint32_t serial) const {
     for (int i = 0; i < touchCount_; ++i)
-        if (touches_[static_cast<size_t>(i)].id == id) return &touches_[static_cast<size_t>(i)];
+        if (touches_[static_cast<size_t>(i)].serial == serial) return &touches_[static_cast<size_t>(i)];
     return nullptr;
 }
 
+Touch* Input::LiveTouch(int64_t id) {
+    const Touch* t = FindTouch(id);
+    return t && !t->ended ? const_cast<Touch*>(t) : nullptr;
+}
+
 void Input::TouchDown(int64_t id, Vec2 p) {
-    if (const Touch* t = FindTouch(id); t && !t->ended) {
+    if (LiveTouch(id)) {  // a down we already had: the finger moved
         TouchMove(id, p);
         return;
     }
-    if (touchCount_ == kMaxTouches) return;
+    if (touchCount_ == kMaxTouches) {
+        // Full: a finger that lifted at this step gives its place up early
+        // rather than the new one being lost for as long as it stays down.
+        int lifted = -1;
+        for (int i = 0; i < touchCount_ && lifted < 0; ++i)
+            if (touches_[static_cast<size_t>(i)].ended) lifted = i;
+        if (lifted < 0) return;  // more fingers than a hand has: the extra one is not read
+        for (int i = lifted + 1; i < touchCount_; ++i) touches_[static_cast<size_t>(i - 1)] = touches_[static_cast<size_t>(i)];
+        --touchCount_;
+    }
     Touch& t = touches_[static_cast<size_t>(touchCount_++)];
-    t = Touch{id, p, p, true, false};
+    t = Touch{id, nextSerial_++, p, p, true, false};
+    if (nextSerial_ == 0) nextSerial_ = 1;  // 0 is no finger
 }
 
 void Input::TouchMove(int64_t id, Vec2 p) {
-    if (auto* t = const_cast<Touch*>(FindTouch(id)); t && !t->ended) t->position = p;
+    if (Touch* t = LiveTouch(id)) t->position = p;
 }
 
 void Input::TouchUp(int64_t id, Vec2 p) {
-    if (auto* t = const_cast<Touch*>(FindTouch(id)); t && !t->ended) {
+    if (Touch* t = LiveTouch(id)) {
         t->position = p;
         t->ended = true;
     }

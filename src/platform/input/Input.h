@@ -26,6 +26,9 @@ enum class PointerPhase { Down, Move, Up };
 
 struct Touch {
     int64_t id = 0;  // the mouse stand-in uses kMouseTouchId
+    // New for every finger that lands: a phone hands the same id to the next
+    // finger as soon as one lifts, so whoever keeps a finger keeps this.
+    uint32_t serial = 0;
     Vec2 position{0.f};
     Vec2 startPosition{0.f};
     bool began = false;  // went down at this frame's input step
@@ -74,7 +77,11 @@ public:
 
     int touchCount() const { return touchCount_; }
     const Touch& GetTouch(int i) const { return touches_[static_cast<size_t>(i)]; }
+    // The finger with `id` that is down, else one with it that lifted at this
+    // input step (an id can be both when a finger lifts and the next lands
+    // within one frame).
     const Touch* FindTouch(int64_t id) const;
+    const Touch* FindTouchBySerial(uint32_t serial) const;
 
     // Game controllers, opened as they are plugged in.
     int gamepadCount() const;
@@ -135,6 +142,7 @@ private:
     void TouchDown(int64_t id, Vec2 p);
     void TouchMove(int64_t id, Vec2 p);
     void TouchUp(int64_t id, Vec2 p);
+    Touch* LiveTouch(int64_t id);
     Pad* FindPad(SDL_JoystickID id);
     void AddPad(int deviceIndex);
     void RemovePad(SDL_JoystickID id);
@@ -148,6 +156,7 @@ private:
     float wheel_ = 0.f;
     std::array<Touch, kMaxTouches> touches_{};
     int touchCount_ = 0;
+    uint32_t nextSerial_ = 1;
     std::array<Pad, kMaxGamepads> pads_{};
     SDL_Sensor* accelerometer_ = nullptr;
     bool hasAccelerometer_ = false;

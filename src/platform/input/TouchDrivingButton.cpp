@@ -13,6 +13,9 @@ namespace platform {
 
 TARMAQ_REGISTER_COMPONENT(platform::TouchDrivingButton);
 
+static_assert(static_cast<int>(TouchButton::Nitro) == static_cast<int>(TouchControl::Nitro),
+              "a button's layout entry is the one of the same number");
+
 namespace {
 constexpr const char* kNames[] = {"left", "right", "gas", "brake", "handbrake", "nitro"};
 }
@@ -51,7 +54,9 @@ bool TouchDrivingButton::ShownIn(ControlScheme s) const {
     return !arrow || s == ControlScheme::Buttons;
 }
 
-void TouchDrivingButton::ApplyScheme(ControlScheme s) {
+void TouchDrivingButton::ApplyScheme(ControlScheme s, const TouchLayout& layout) {
+    if (RectTransform* rt = RectTransform::Of(gameObject()))
+        place_.Apply(*rt, layout.Get(s, static_cast<TouchControl>(control_)));
     shown_ = ShownIn(s);
     graphics_.clear();
     gameObject().GetComponentsInChildren(graphics_, true);
@@ -67,13 +72,13 @@ void TouchDrivingButton::SetPressed(bool on) {
     for (Graphic* g : graphics_) g->SetStateTint(on ? pressedTint : Color(1.f));
 }
 
-void TouchDrivingButton::Evaluate(const Input& in, const DrivingControls& controls, int64_t ignoreTouch) {
+void TouchDrivingButton::Evaluate(const Input& in, const DrivingControls& controls, uint32_t ignoreSerial) {
     bool on = false;
     if (shown_) {
         const RectTransform* rt = RectTransform::Of(gameObject());
         for (int i = 0; rt && i < in.touchCount() && !on; ++i) {
             const Touch& t = in.GetTouch(i);
-            on = !t.ended && t.id != ignoreTouch && controls.TouchIsFree(t.id) && rt->ContainsScreenPoint(t.position);
+            on = !t.ended && (ignoreSerial == 0 || t.serial != ignoreSerial) && controls.TouchIsFree(t) && rt->ContainsScreenPoint(t.position);
         }
     }
     SetPressed(on);

@@ -4,11 +4,13 @@
 // hand can steer while the other holds the gas. A finger that the UI gave to
 // another widget (a HUD button, a dialog) does not press it. The steering
 // arrows show only with the button scheme; the pedals show with every scheme.
+#include <cstdint>
 #include <vector>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/input/TouchLayout.h"
 
 namespace platform {
 
@@ -39,8 +41,11 @@ public:
     bool ShownIn(ControlScheme s) const;
 
     // Called by the driving controls each frame and when the scheme changes.
-    void Evaluate(const Input& in, const DrivingControls& controls, int64_t ignoreTouch);
-    void ApplyScheme(ControlScheme s);
+    void Evaluate(const Input& in, const DrivingControls& controls, uint32_t ignoreSerial);
+    // Shows it or not for the scheme and puts it where the layout has it for that scheme.
+    void ApplyScheme(ControlScheme s, const TouchLayout& layout);
+    // Where the HUD authored it (known once it was placed).
+    const AuthoredPlace& authoredPlace() const { return place_; }
 
 private:
     void SetPressed(bool on);
@@ -48,6 +53,7 @@ private:
     TouchButton control_ = TouchButton::Gas;
     bool pressed_ = false;
     bool shown_ = true;
+    AuthoredPlace place_;
     std::vector<Graphic*> graphics_;
 };
 

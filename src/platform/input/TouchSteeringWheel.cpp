@@ -49,7 +49,8 @@ void TouchSteeringWheel::Release() {
     ShowAngle();
 }
 
-void TouchSteeringWheel::ApplyScheme(ControlScheme s) {
+void TouchSteeringWheel::ApplyScheme(ControlScheme s, const TouchLayout& layout) {
+    if (RectTransform* rt = RectTransform::Of(gameObject())) place_.Apply(*rt, layout.Get(s, TouchControl::Wheel));
     shown_ = s == ControlScheme::SteeringWheel;
     graphics_.clear();
     gameObject().GetComponentsInChildren(graphics_, true);
@@ -60,7 +61,7 @@ void TouchSteeringWheel::ApplyScheme(ControlScheme s) {
 float TouchSteeringWheel::Step(const Input& in, const DrivingControls& controls, float dt, const ControlTuning& t) {
     const float r = RadiusPixels();
     if (held()) {
-        const Touch* touch = in.FindTouch(touchId_);
+        const Touch* touch = in.FindTouchBySerial(touchSerial_);
         if (!touch || touch->ended) {
             touchId_ = kNone;
         } else if (glm::length(touch->position - CenterPixels()) > 0.15f * r) {
@@ -73,10 +74,11 @@ float TouchSteeringWheel::Step(const Input& in, const DrivingControls& controls,
     if (!held() && shown_) {
         for (int i = 0; i < in.touchCount(); ++i) {
             const Touch& touch = in.GetTouch(i);
-            if (!touch.began || touch.ended || !controls.TouchIsFree(touch.id) ||
+            if (!touch.began || touch.ended || !controls.TouchIsFree(touch) ||
                 glm::length(touch.position - CenterPixels()) > r)
                 continue;
             touchId_ = touch.id;
+            touchSerial_ = touch.serial;
             lastFingerAngle_ = AngleAt(touch.position);
             break;
         }

@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/input/ControlTuning.h"
+#include "platform/input/TouchLayout.h"
 
 namespace platform {
 
@@ -29,11 +30,14 @@ public:
     float Step(const Input& in, const DrivingControls& controls, float dt, const ControlTuning& tuning);
     // Lets go at once and stands straight (the scheme changed).
     void Release();
-    void ApplyScheme(ControlScheme s);
+    // Shows it or not for the scheme and puts it where the layout has it for that scheme.
+    void ApplyScheme(ControlScheme s, const TouchLayout& layout);
+    const AuthoredPlace& authoredPlace() const { return place_; }
 
     float angle() const { return angle_; }
     bool held() const { return touchId_ != kNone; }
     int64_t touchId() const { return touchId_; }
+    uint32_t touchSerial() const { return held() ? touchSerial_ : 0; }
     bool shown() const { return shown_; }
     // The hub and the reach of the wheel in screen pixels.
     Vec2 CenterPixels() const;
@@ -48,7 +52,9 @@ private:
     float shownAngle_ = 0.f;
     float lastFingerAngle_ = 0.f;
     int64_t touchId_ = kNone;
+    uint32_t touchSerial_ = 0;  // the finger itself: its id may come back on another
     bool shown_ = true;
+    AuthoredPlace place_;
     std::vector<Graphic*> graphics_;
 };
 

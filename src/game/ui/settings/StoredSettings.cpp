@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/DrivingControls.h"
 #include "platform/input/InputBindings.h"
+#include "platform/input/TouchLayout.h"
 #include "platform/save/SettingsStore.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -79,6 +80,17 @@ platform::InputBindings StoredSettings::Bindings() {
 
 void StoredSettings::SetBindings(const platform::InputBindings& b) { Store().SetJson(BINDINGS_KEY, b.ToJson()); }
 
+platform::TouchLayout StoredSettings::TouchLayout() {
+    if (!Store().HasKey(TOUCH_LAYOUT_KEY)) return {};
+    std::string problem;
+    if (std::optional<platform::TouchLayout> l = platform::TouchLayout::FromJson(Store().GetJson(TOUCH_LAYOUT_KEY), problem))
+        return *l;
+    platform::Log::Error("Settings: the stored touch layout is refused ({}); the controls keep their first places", problem);
+    return {};
+}
+
+void StoredSettings::SetTouchLayout(const platform::TouchLayout& l) { Store().SetJson(TOUCH_LAYOUT_KEY, l.ToJson()); }
+
 float StoredSettings::HudScale() {
     const float v = Store().GetFloat(HUD_SCALE_KEY, 1.f);
     return std::isfinite(v) ? std::clamp(v, HudLook::kMinScale, HudLook::kMaxScale) : 1.f;
@@ -104,6 +116,7 @@ void StoredSettings::ApplyControls(platform::VehicleController* car) {
     const ControllerType type = Controller();
     platform::DrivingControls::Get().SetScheme(SchemeFor(type));
     platform::DrivingControls::Get().SetBindings(Bindings());
+    platform::DrivingControls::Get().SetTouchLayout(TouchLayout());
     const std::optional<float> sensitivity = Sensitivity();
     if (car && sensitivity) car->SetSteeringSensitivity(*sensitivity);
     platform::Log::Info("Controls: {}, steering sensitivity {:.2f}", ControllerTypeName(type),

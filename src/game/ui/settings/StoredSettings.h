@@ -12,6 +12,7 @@
 namespace platform {
 enum class ControlScheme;
 class InputBindings;
+class TouchLayout;
 class VehicleController;
 class VehicleManager;
 }  // namespace platform
@@ -28,6 +29,7 @@ public:
     static constexpr const char* BINDINGS_KEY = "input_bindings";
     static constexpr const char* HUD_SCALE_KEY = "hud_scale";
     static constexpr const char* COLOUR_BLIND_KEY = "colour_blind";
+    static constexpr const char* TOUCH_LAYOUT_KEY = "touch_layout";
 
     static constexpr float kMinSensitivity = 0.1f;
     static constexpr float kMaxSensitivity = 2.f;
@@ -59,6 +61,12 @@ public:
     static platform::InputBindings Bindings();
     static void SetBindings(const platform::InputBindings& b);
 
+    // Where the player put the on-screen controls of each scheme: the HUD's
+    // own places until some are stored, and (with an error naming what is
+    // wrong) when the stored ones are not a layout.
+    static platform::TouchLayout TouchLayout();
+    static void SetTouchLayout(const platform::TouchLayout& l);
+
     // 1 until chosen; kept inside 0.75..1.5 (HudLook).
     static float HudScale();
     static void SetHudScale(float s);
@@ -66,7 +74,7 @@ public:
     static void SetColourBlind(bool on);
 
     static platform::ControlScheme SchemeFor(ControllerType t);
-    // The stored scheme and bindings on the driving controls, the stored sensitivity on `car` (when given).
+    // The stored scheme, bindings and touch layout on the driving controls, the stored sensitivity on `car` (when given).
     static void ApplyControls(platform::VehicleController* car);
 
     static void Install(platform::VehicleManager& vm, platform::Connections& hooks);
