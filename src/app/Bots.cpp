@@ -7,6 +7,7 @@
 #include "PoliceBot.h"
 #include "SettingsBot.h"
 #include "ShopBot.h"
+#include "TouchBot.h"
 #include "platform/core/GameObject.h"
 
 namespace app {
@@ -20,6 +21,7 @@ platform::Component* AddBot(platform::GameObject& holder, const AutopilotMode& m
         case AutopilotMode::Kind::Shop: return holder.AddComponent<ShopBot>(mode);
         case AutopilotMode::Kind::Park: return holder.AddComponent<ParkBot>();
         case AutopilotMode::Kind::Settings: return holder.AddComponent<SettingsBot>(mode);
+        case AutopilotMode::Kind::Touch: return holder.AddComponent<TouchBot>(mode);
         case AutopilotMode::Kind::None: break;
     }
     return nullptr;

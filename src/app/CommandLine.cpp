@@ -75,6 +75,10 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
         if (!GaragePlan::Parse(mode.garagePlan)) return std::nullopt;
     }
     else if (text == "park") mode.kind = Kind::Park;
+    else if (text == "touch" || text == "touch:layout" || text == "touch:edit") {
+        mode.kind = Kind::Touch;
+        mode.choice = text == "touch" ? "" : text.substr(6);
+    }
     else if (text == "settings" || text.rfind("settings:", 0) == 0) {
         mode.kind = Kind::Settings;
         mode.choice = text.size() > 9 ? text.substr(9) : "wheel";
@@ -128,7 +132,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         cli.add_option("--autopilot", autopilot,
                        "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash|short], "
                        "police[:wreck|repair], garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park, "
-                       "settings[:wheel|buttons|tilt[:alert]|keys[:drive|look]]")
+                       "settings[:wheel|buttons|tilt[:alert]|keys[:drive|look]], touch[:layout|edit]")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(320, 7680));
@@ -178,8 +182,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
             else
                 Refuse(err, "--autopilot",
                        "expected free, police[:wreck|repair], garage[:PLAN], "
-                       "mission:ID[:missout|restart|ads|idle|crash|short], shop:ITEM, park or "
-                       "settings[:wheel|buttons|tilt[:alert]|keys[:drive|look]], found '" + autopilot + "'");
+                       "mission:ID[:missout|restart|ads|idle|crash|short], shop:ITEM, park, "
+                       "settings[:wheel|buttons|tilt[:alert]|keys[:drive|look]], touch[:layout|edit], found '" + autopilot + "'");
             return std::nullopt;
         }
         o.autopilot = *mode;

@@ -7,7 +7,7 @@ namespace app {
 
 // Which driver bot plays, from --autopilot [MODE].
 struct AutopilotMode {
-    enum class Kind { None, FreeRide, Mission, Police, Garage, Shop, Park, Settings };
+    enum class Kind { None, FreeRide, Mission, Police, Garage, Shop, Park, Settings, Touch };
     Kind kind = Kind::None;
     int missionId = 0;              // mission:ID
     std::string choice = "missout"; // mission:ID:CHOICE, the result screen's button: missout | restart | ads,
@@ -15,7 +15,8 @@ struct AutopilotMode {
                                     // shop:ITEM, what to buy: pack1 | pack2 | pack3 | removeads | free | look;
                                     // settings:SCHEME[:alert], the touch scheme to pick: wheel | buttons | tilt
                                     // (":alert": end on the reset question);
-                                    // police:CHOICE, the police bot's plan: "" (escape) | wreck | repair
+                                    // police:CHOICE, the police bot's plan: "" (escape) | wreck | repair;
+                                    // touch:PLAN, the finger bot's: "" (drive) | layout | edit
     std::string garagePlan;         // garage:PLAN, the garage bot's script (empty: it chooses)
 };
 

@@ -294,6 +294,8 @@ void SettingUI::OnColourBlindChanged(bool on) {
     HudLook::Apply();
 }
 
+TouchLayoutEditor* SettingUI::touchLayoutEditor() const { return layoutEditor_.Get(); }
+
 void SettingUI::OnTouchLayoutButtn() {
     TouchLayoutEditor* editor = layoutEditor_.Get();
     if (!editor) {

@@ -85,7 +85,7 @@ public:
     void OnDefaultsButtn();
     // The editor of the on-screen controls' places, on the scheme chosen now.
     void OnTouchLayoutButtn();
-    TouchLayoutEditor* touchLayoutEditor() const { return layoutEditor_.Get(); }
+    TouchLayoutEditor* touchLayoutEditor() const;
 
     QualityType quality() const { return quality_.current(); }
 

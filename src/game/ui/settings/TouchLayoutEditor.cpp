@@ -13,6 +13,7 @@
 #include "platform/input/TouchDrivingButton.h"
 #include "platform/input/TouchSteeringWheel.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
@@ -56,6 +57,7 @@ void TouchLayoutEditor::Reflect(platform::FieldVisitor& v) {
     v.Field("resetButton", resetButton);
     v.Field("doneButton", doneButton);
     v.Field("controlsTemplate", controlsTemplate);
+    v.Field("neighbourTemplates", neighbourTemplates);
 }
 
 void TouchLayoutEditor::OnCreate() {
@@ -77,21 +79,37 @@ void TouchLayoutEditor::OnCreate() {
     if (doneButton) widgets_.Add(doneButton->onClick.Connect([this] { Close(); }));
 }
 
+platform::GameObject* TouchLayoutEditor::BuildInert(const std::string& templateName) {
+    // Built while the editor is inactive, so the copies' own behaviours never
+    // start: they are pictures to move, not controls that drive.
+    platform::GameObject* go = platform::Content::Instantiate(templateName, &preview->transform());
+    if (!go) return nullptr;
+    std::vector<platform::Behaviour*> behaviours;
+    go->GetComponentsInChildren(behaviours, true);
+    for (platform::Behaviour* b : behaviours)
+        if (!dynamic_cast<platform::Graphic*>(b) && !dynamic_cast<platform::Canvas*>(b)) b->SetEnabled(false);
+    return go;
+}
+
 bool TouchLayoutEditor::Build() {
     if (built_) return true;
     if (!preview) {
         platform::Log::Error("Touch layout: the editor has no place to show the controls");
         return false;
     }
-    // Built while the editor is inactive, so the copies' own behaviours never
-    // start: they are pictures to move, not controls that drive.
-    platform::GameObject* controls = platform::Content::Instantiate(controlsTemplate, &preview->transform());
+    platform::GameObject* controls = BuildInert(controlsTemplate);
     if (!controls) return false;
     if (RectTransform* rt = RectTransform::Of(*controls)) rt->Stretch();
-    std::vector<platform::Behaviour*> behaviours;
-    controls->GetComponentsInChildren(behaviours, true);
-    for (platform::Behaviour* b : behaviours)
-        if (!dynamic_cast<platform::Graphic*>(b) && !dynamic_cast<platform::Canvas*>(b)) b->SetEnabled(false);
+    auto dim = [](platform::GameObject& go) {
+        std::vector<platform::Graphic*> g;
+        go.GetComponentsInChildren(g, true);
+        for (platform::Graphic* x : g) x->SetStateTint({0.6f, 0.6f, 0.6f, 0.6f});
+    };
+    for (const std::string& name : neighbourTemplates)
+        if (platform::GameObject* n = BuildInert(name); n && RectTransform::Of(*n)) {
+            obstacles_.push_back(RectTransform::Of(*n));
+            dim(*n);
+        }
 
     for (size_t i = 0; i < controls->transform().childCount(); ++i) {
         platform::GameObject& child = controls->transform().GetChild(i)->gameObject();
@@ -107,9 +125,7 @@ bool TouchLayoutEditor::Build() {
         } else {
             // Not one of ours to move, but nothing may be put over it.
             obstacles_.push_back(rt);
-            std::vector<platform::Graphic*> g;
-            child.GetComponentsInChildren(g, true);
-            for (platform::Graphic* x : g) x->SetStateTint({0.6f, 0.6f, 0.6f, 0.6f});
+            dim(child);
             continue;
         }
         child.AddComponent<TouchLayoutHandle>()->Bind(this, it.control);
@@ -192,8 +208,9 @@ void TouchLayoutEditor::ShowSelection() {
 }
 
 bool TouchLayoutEditor::Covers(const Item& moved, const UIRect& box) const {
+    // On screen, where the pictures of every template meet (turns left aside).
     auto overlaps = [&box](const RectTransform& other) {
-        const UIRect o = TouchLayout::BoxInParent(other, other.anchoredPosition(), other.transform().localScale().x);
+        const UIRect o = other.screenRect();
         return std::min(box.max().x, o.max().x) > std::max(box.x, o.x) &&
                std::min(box.max().y, o.max().y) > std::max(box.y, o.y);
     };
@@ -208,8 +225,7 @@ bool TouchLayoutEditor::TryPlace(Item& it, TouchPlacement p) {
     const Vec2 oldPosition = it.rect->anchoredPosition();
     const platform::Vec3 oldScale = it.rect->transform().localScale();
     const TouchPlacement got = TouchLayout::Place(*it.rect, it.authoredPosition, it.authoredScale, p);
-    const UIRect box = TouchLayout::BoxInParent(*it.rect, it.rect->anchoredPosition(), it.rect->transform().localScale().x);
-    if (Covers(it, box)) {
+    if (Covers(it, it.rect->screenRect())) {
         it.rect->SetAnchoredPosition(oldPosition);
         it.rect->transform().SetLocalScale(oldScale);
         return false;

@@ -25,6 +25,7 @@
 
 namespace platform {
 class Button;
+class GameObject;
 class Label;
 class RectTransform;
 class Slider;
@@ -43,6 +44,9 @@ public:
     platform::Ref<platform::Button> resetButton, doneButton;
     // The controls it shows: the HUD's own.
     std::string controlsTemplate = "ui/HudDrivingButtons";
+    // The HUD's widgets beside them (the nitro button, the speedometer), shown
+    // where the HUD has them: a control may not be put under one.
+    std::vector<std::string> neighbourTemplates;
 
     // Opens on the layout of `scheme`.
     void Open(platform::ControlScheme scheme);
@@ -81,6 +85,8 @@ private:
         bool shownIn[platform::TouchLayout::kSchemeCount];
     };
     bool Build();
+    // A template built as a picture: nothing of it but its graphics runs.
+    platform::GameObject* BuildInert(const std::string& templateName);
     void ShowScheme();
     Item* Find(platform::TouchControl c);
     const Item* Find(platform::TouchControl c) const;
