@@ -86,7 +86,12 @@ Routine TouchBot::Play() {
 
 Routine TouchBot::EditLayout(bool leaveOpen) {
     game::SettingUI* settings = game::SettingUI::Instance();
-    Button* open = answerer_.FindButton("SETTINGS", "Settings");
+    // Where a player finds it once nothing (an ad, the consent form) covers it.
+    Button* open = nullptr;
+    for (int i = 0; i < 80 && !open; ++i) {
+        open = answerer_.FindButton("SETTINGS", "Settings");
+        if (!open) co_await WaitUnscaled(0.25f);
+    }
     if (!settings || !open || !settings->touchLayoutButton) {
         Log::Error("Touch bot: no settings button or touch layout button");
         co_return;

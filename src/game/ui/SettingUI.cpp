@@ -114,6 +114,13 @@ void SettingUI::OnSingletonCreate() {
             editor->SetActive(false);
             editor->DontDestroyOnLoad();
             layoutEditor_ = editor->GetComponent<TouchLayoutEditor>();
+            // The panel steps aside while the controls are moved, and comes back after.
+            if (layoutEditor_)
+                widgets_.Add(layoutEditor_->closed.Connect([this] {
+                    if (!canvasGroup) return;
+                    canvasGroup->SetAlpha(1.f);
+                    canvasGroup->SetInteractable(open_);
+                }));
         }
     }
 #ifdef __ANDROID__
@@ -302,7 +309,11 @@ void SettingUI::OnTouchLayoutButtn() {
         platform::Log::Error("The touch layout editor is not in the game; it cannot open");
         return;
     }
-    // Live controls first: a scheme picked a moment ago is the one shown.
+    if (canvasGroup) {
+        canvasGroup->SetAlpha(0.f);
+        canvasGroup->SetInteractable(false);
+    }
+    // The scheme picked last on the page is the one shown first.
     editor->Open(StoredSettings::SchemeFor(controllerType));
 }
 
