@@ -30,7 +30,7 @@ TEST(ScreenFit, NoLabelOverflowsItsBoxAtAnyHudSizeOrScreen) {
     testing_support::OpenFreshSave();
     const char* screens[] = {"ui/Hud",        "ui/SettingUI",         "ui/ShopUI",         "ui/Garage",
                              "ui/WinMission", "ui/FailMission",       "ui/MissionInvitationUI",
-                             "ui/SeriouslyDamagedUI", "ui/YesNoPopup"};
+                             "ui/SeriouslyDamagedUI", "ui/YesNoPopup",  "ui/TouchLayoutEditor"};
     struct Size {
         int w, h;
         float scale;

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "game/ui/SettingUI.h"
+#include "game/ui/panels/AlertPanel.h"
+#include "platform/core/Log.h"
 #include "game/ui/settings/StoredSettings.h"
 #include "game/ui/settings/TouchLayoutEditor.h"
 #include "platform/content/Content.h"
@@ -223,16 +225,38 @@ TEST_F(TouchLayoutEditorTest, TwoFingersOrTheSliderSizeAControlWithinItsLimitsAn
     EXPECT_NEAR(glm::distance(Centre(wheel), c), 0.f, 0.5f);
 }
 
-TEST_F(TouchLayoutEditorTest, AStoredLayoutThatIsNoLayoutIsRefusedAndClosingTheSettingsClosesTheEditor) {
+TEST_F(TouchLayoutEditorTest, AStoredLayoutThatIsNoLayoutIsRefusedAndTheSettingsDefaultsPutEveryLayoutBack) {
     platform::SettingsStore::Default().SetJson(StoredSettings::TOUCH_LAYOUT_KEY, nlohmann::json::parse(R"({"buttons": 3})"));
-    EXPECT_EQ(StoredSettings::TouchLayout(), TouchLayout());
+    {
+        platform::LogCapture log;
+        EXPECT_EQ(StoredSettings::TouchLayout(), TouchLayout());
+        EXPECT_TRUE(log.HasError("Settings: the stored touch layout is refused (/buttons: not an object); the "
+                                 "controls keep their first places"));
+    }
 
     TouchLayoutEditor* editor = OpenEditor();
     ASSERT_NE(editor, nullptr);
+    RectTransform* gas = Control(TouchControl::Gas);
+    Drag(Centre(gas), Centre(gas) - Vec2(0, 40));  // down a little: it is at the bottom, so nowhere
+    Drag(Centre(Control(TouchControl::Left)), Centre(Control(TouchControl::Left)) + Vec2(0, 60));
+    ASSERT_FALSE(Live().IsDefault(ControlScheme::Buttons));
+
+    // Closing the settings (Esc, the back key, X) closes the editor with them.
     screen->OnCloseButtn();
     Seconds(0.3f);
     EXPECT_FALSE(editor->isOpen());
     EXPECT_FALSE(editor->gameObject().activeSelf());
+
+    SettingUI::Show();
+    Seconds(0.3f);
+    screen->OnDefaultsButtn();
+    Seconds(0.3f);
+    AlertPanel* alert = AlertPanel::instance();
+    ASSERT_TRUE(alert && alert->IsShowing());
+    alert->okButton->Press();
+    Seconds(0.3f);
+    EXPECT_EQ(Live(), TouchLayout());
+    EXPECT_EQ(StoredSettings::TouchLayout(), TouchLayout());
 }
 
 }  // namespace

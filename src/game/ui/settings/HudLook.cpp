@@ -7,6 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/DrivingControls.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/CanvasScaler.h"
@@ -51,6 +53,9 @@ void HudLook::Apply() {
     const float scale = StoredSettings::HudScale();
     if (platform::GameObject* hud = platform::GameObject::Find("HUD"))
         if (auto* scaler = hud->GetComponent<platform::CanvasScaler>()) scaler->SetUserScale(scale);
+    // The player's places for the touch controls are kept inside the HUD's room at its new size.
+    if (auto* controls = platform::World::Current().FindService<platform::DrivingControls>())
+        controls->SetTouchLayout(controls->touchLayout());
     const HudPalette& p = Current();
     if (platform::Minimap* map = platform::Minimap::Active()) {
         map->playerColor = p.player;

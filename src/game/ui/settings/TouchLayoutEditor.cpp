@@ -137,10 +137,10 @@ bool TouchLayoutEditor::Build() {
 
 void TouchLayoutEditor::Open(ControlScheme scheme) {
     layout_ = platform::DrivingControls::Get().touchLayout();
-    open_ = true;
     // The HUD's size, so the controls are shown as large as they will be.
     if (auto* scaler = GetComponent<platform::CanvasScaler>()) scaler->SetUserScale(StoredSettings::HudScale());
     if (!Build()) return;
+    open_ = true;
     gameObject().SetActive(true);
     if (buttonsToggle) buttonsToggle->SetIsOnWithoutNotify(scheme == ControlScheme::Buttons);
     if (wheelToggle) wheelToggle->SetIsOnWithoutNotify(scheme == ControlScheme::SteeringWheel);
