@@ -309,12 +309,12 @@ void SettingUI::OnTouchLayoutButtn() {
         platform::Log::Error("The touch layout editor is not in the game; it cannot open");
         return;
     }
-    if (canvasGroup) {
+    // The scheme picked last on the page is the one shown first.
+    editor->Open(StoredSettings::SchemeFor(controllerType));
+    if (editor->isOpen() && canvasGroup) {
         canvasGroup->SetAlpha(0.f);
         canvasGroup->SetInteractable(false);
     }
-    // The scheme picked last on the page is the one shown first.
-    editor->Open(StoredSettings::SchemeFor(controllerType));
 }
 
 void SettingUI::ApplyWindowSettings() {

@@ -246,6 +246,26 @@ TEST_F(TouchFingersTest, AMovedControlTakesTheTouchAtItsNewPlaceOnlyInItsScheme)
     controls().SetScheme(ControlScheme::Buttons);
     EXPECT_NEAR(glm::distance(Centre(TouchButton::Gas), newGas), 0.f, 0.5f);
 
+    // The wheel of the wheel scheme, moved right and made larger: grabbed and
+    // turned at its new place, not at the old one.
+    controls().SetScheme(ControlScheme::SteeringWheel);
+    const Vec2 oldHub = wheel->CenterPixels();
+    const float oldReach = wheel->RadiusPixels();
+    ASSERT_TRUE(layout.Set(ControlScheme::SteeringWheel, TouchControl::Wheel, {{600.f, 0.f}, 1.25f}));
+    controls().SetTouchLayout(layout);
+    EXPECT_GT(wheel->CenterPixels().x - oldHub.x, 2.f * oldReach);
+    EXPECT_NEAR(wheel->RadiusPixels(), 1.25f * oldReach, 0.5f);
+    FingerDown(3, oldHub + Vec2(0, 0.7f * oldReach));
+    Frame();
+    EXPECT_FALSE(wheel->held());
+    FingerUp(3, oldHub);
+    TurnWheel(4, 60);
+    EXPECT_TRUE(wheel->held());
+    EXPECT_GT(now().steer, 0.3f);
+    FingerUp(4, OnWheel(60));
+    Frame();
+    controls().SetScheme(ControlScheme::Buttons);
+
     // Reset: back to the HUD's place and size.
     layout.Reset(ControlScheme::Buttons);
     controls().SetTouchLayout(layout);
