@@ -44,8 +44,6 @@ public:
     void Evaluate(const Input& in, const DrivingControls& controls, uint32_t ignoreSerial);
     // Shows it or not for the scheme and puts it where the layout has it for that scheme.
     void ApplyScheme(ControlScheme s, const TouchLayout& layout);
-    // Where the HUD authored it (known once it was placed).
-    const AuthoredPlace& authoredPlace() const { return place_; }
 
 private:
     void SetPressed(bool on);

@@ -32,7 +32,6 @@ public:
     void Release();
     // Shows it or not for the scheme and puts it where the layout has it for that scheme.
     void ApplyScheme(ControlScheme s, const TouchLayout& layout);
-    const AuthoredPlace& authoredPlace() const { return place_; }
 
     float angle() const { return angle_; }
     bool held() const { return touchId_ != kNone; }
