@@ -276,6 +276,9 @@ int App::Run() {
                 if (e.type == SDL_QUIT) quit = true;
                 window.HandleEvent(e);  // size and full screen at once; the game sees the rest in the frame
                 input.QueueEvent(e);
+                // On a phone SDL holds the loop still at a pump after this one is
+                // taken: the frame that pauses and saves comes first.
+                if (e.type == SDL_APP_DIDENTERBACKGROUND) break;
             }
             if (window.closeRequested()) quit = true;
         }
