@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -84,6 +85,7 @@ public:
 
     void Register(std::string className, Factory factory);
     void Unregister(std::string_view className);
+    // Registered by name (a resolver may still find a class that is not).
     bool Has(std::string_view className) const;
 
     // A handle to the class, registered or resolved; throws JavaException
