@@ -1,4 +1,5 @@
 #include "App.h"
+#include "BackgroundTrip.h"
 #include "Bots.h"
 #include "ScenarioPlayer.h"
 #include "RunCheck.h"
@@ -26,8 +27,12 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/save/DataDirLock.h"
 #include "platform/save/SaveFile.h"
+#include "platform/sdk/AndroidServices.h"
 #include "platform/sdk/AppLifecycle.h"
+#include "platform/sdk/AppPause.h"
+#include "platform/sdk/DesktopServices.h"
 #include "platform/sdk/ServiceSettings.h"
+#include "platform/sdk/Services.h"
 #include "platform/vehicle/VehicleManager.h"
 #include "platform/ui/UISystem.h"
 #include "platform/render/Renderer.h"
@@ -130,6 +135,13 @@ int App::Run() {
         }
     }
 
+    // The outside services of this platform fill the slots of the world's Services.
+#ifdef __ANDROID__
+    Services::SetInstaller(AndroidInstaller());
+#else
+    Services::SetInstaller(&InstallDesktopServices);
+#endif
+
     World world;
     Window window;
     RendererSlot slot{world, nullptr};
@@ -170,16 +182,18 @@ int App::Run() {
     }
     if (headless) Screen::Set(o.width, o.height);
     Input& input = Input::Get();
-    // Window focus stands in for the phone's app going to the background and
-    // back; it reaches the game at the input step, like every other event.
+    // The phone's app going to the background and back; on the desktop window
+    // focus stands in. Both reach the game at the input step, like every other event.
+    const Connection background = input.backgroundChanged.Connect([](bool away) { AppLifecycle::SetPaused(away); });
+#ifndef __ANDROID__
     const Connection focus = input.focusChanged.Connect([](bool focused) { AppLifecycle::SetPaused(!focused); });
+#endif
     // Breaks in play: the save makes what it could not write before and
     // refreshes its backup, off the frame.
     const Connection settleOnScene =
         SceneManager::sceneLoaded().Connect([](const std::string&) { SaveFile::Default().Settle(); });
-    const Connection settleOnPause = AppLifecycle::paused().Connect([](bool paused) {
-        if (paused) SaveFile::Default().Settle();
-    });
+    // While the app is away the game stands still, and it saves as it goes.
+    AppPause::Get();
     DrivingControls::Get();
     // Whatever drives the controls (keys, pad, touch, the autopilot) drives the player's car.
     VehicleManager::Get().SetPlayerInput([] { return VehicleInput::From(DrivingControls::Get().Current()); });
@@ -230,6 +244,12 @@ int App::Run() {
         AddBot(*bot, o.autopilot);
     }
 
+    if (o.testBackgroundAt >= 0) {
+        GameObject* trip = GameObject::Create("BackgroundTrip");
+        trip->DontDestroyOnLoad();
+        trip->AddComponent<BackgroundTrip>(o.testBackgroundAt, o.testBackgroundFor);
+    }
+
     Ref<ScenarioPlayer> player;
     if (scenario) {
         GameObject* holder = GameObject::Create("Scenario");
@@ -256,6 +276,9 @@ int App::Run() {
                 if (e.type == SDL_QUIT) quit = true;
                 window.HandleEvent(e);  // size and full screen at once; the game sees the rest in the frame
                 input.QueueEvent(e);
+                // On a phone SDL holds the loop still at a pump after this one is
+                // taken: the frame that pauses and saves comes first.
+                if (e.type == SDL_APP_DIDENTERBACKGROUND) break;
             }
             if (window.closeRequested()) quit = true;
         }

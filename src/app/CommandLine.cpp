@@ -164,6 +164,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     // How `play` runs each part of a scenario: in a game of its own.
     cli.add_option("--scenario", o.scenario)->group("")->check(CLI::ExistingFile);
     cli.add_option("--scenario-part", o.scenarioPart)->group("")->check(CLI::Range(0, 1000));
+    // Tests of the phone's pause and resume: the background and foreground events, queued.
+    cli.add_option("--test-background-at", o.testBackgroundAt)->group("")->check(Seconds(1e7));
+    cli.add_option("--test-background-for", o.testBackgroundFor)->group("")->check(Seconds(1e7));
 
     status = 1;
     try {

@@ -46,6 +46,10 @@ struct Options {
     bool servicesHeadless = false;  // a replay: the stand-ins answered their own screens when recorded
     std::string scenario;           // play this scenario's part `scenarioPart` (tarmaq play runs each part so)
     int scenarioPart = 0;
+    // Tests: the app goes to the background at this many real seconds (< 0:
+    // never) and comes back after testBackgroundFor.
+    double testBackgroundAt = -1.0;
+    double testBackgroundFor = 3.0;
 };
 
 }  // namespace app

@@ -10,7 +10,6 @@
 #include "platform/core/Time.h"
 #include "platform/save/SettingsStore.h"
 #include "platform/sdk/AppLifecycle.h"
-#include "platform/sdk/ServiceOverlay.h"
 #include "platform/sdk/Services.h"
 
 namespace game {
@@ -61,8 +60,9 @@ void ManagerAds::OnCreate() {
     }
     ins = this;
     gameObject().DontDestroyOnLoad();
-    // House ads and the consent form are drawn by the game itself.
-    platform::ServiceOverlay::Ensure();
+    // Stand-ins draw their ads and the consent form in the game; a real SDK
+    // shows its own.
+    Services::Get().EnsureScreens(platform::ServiceScreens::Ads);
     hooks_.Add(platform::AppLifecycle::paused().Connect([this](bool paused) { OnApplicationPause(paused); }));
 }
 
@@ -202,9 +202,9 @@ void ManagerAds::OnApplicationPause(bool isPaused) {
 
 bool ManagerAds::OtherFullScreenUp(platform::AdFormat format) const {
     Services& s = Services::Get();
-    const bool appOpenUp = s.localAppOpen().FullScreen().has_value();
-    const bool mediationUp = s.localMediation().FullScreen().has_value();
-    const bool formUp = s.localConsent().FormShowing();
+    const bool appOpenUp = s.appOpen().FullScreenShowing();
+    const bool mediationUp = s.mediation().FullScreenShowing();
+    const bool formUp = s.consent().FormShowing();
     const bool other = formUp || (format == platform::AdFormat::AppOpen ? mediationUp : appOpenUp);
     if (other)
         Log::Info("ManagerAds: {} ad not shown: {} is on screen", platform::AdFormatName(format),
@@ -453,7 +453,7 @@ void ManagerAds::OnConsentInfoUpdated(const std::optional<platform::FormError>& 
     });
     // Paused while the form is on screen, not while it is fetched: a game
     // stopped with nothing to show why looks hung.
-    if (Services::Get().localConsent().FormShowing()) platform::Time::SetTimeScale(0.f);
+    if (Services::Get().consent().FormShowing()) platform::Time::SetTimeScale(0.f);
 }
 
 // ---- revenue -----------------------------------------------------------------

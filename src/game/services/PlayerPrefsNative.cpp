@@ -4,13 +4,10 @@
 #include <exception>
 
 #include "platform/core/Log.h"
-#include "platform/sdk/DesktopPlugins.h"
 #include "platform/sdk/Services.h"
 
 namespace KS::Utils {
 namespace {
-
-constexpr const char* kPluginClass = "com.kestrova.utility.PlayerPrefsNativeAndroid";
 
 platform::JavaRef AsObject(const platform::JavaValue& v) {
     auto* ref = std::get_if<platform::JavaRef>(&v);
@@ -33,7 +30,7 @@ T PlayerPrefsNative::Get(const char* method, const std::string& key, const T& va
     platform::AndroidPlugins& plugins = platform::Services::Get().plugins();
     try {
         if (!_apiInstance) {
-            if (!_apiClass) _apiClass = plugins.FindClass(kPluginClass);
+            if (!_apiClass) _apiClass = plugins.FindClass(platform::kPreferencesPluginClass);
             _apiInstance = AsObject(_apiClass->CallStatic("instance", {}));
         }
         if (!_currentActivity)

@@ -11,7 +11,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/sdk/PurchaseSheet.h"
 #include "platform/sdk/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -60,7 +59,8 @@ void ShopUI::OnCreate() {
     }
     instance_ = platform::Ref<ShopUI>(this);
     gameObject().DontDestroyOnLoad();
-    platform::PurchaseSheet::Ensure();
+    // The local store draws its purchase dialog in the game; a real one shows its own.
+    platform::Services::Get().EnsureScreens(platform::ServiceScreens::Store);
     auto wire = [this](platform::Button* b, void (ShopUI::*handler)()) {
         if (b) buttons_.Add(b->onClick.Connect([this, handler] { (this->*handler)(); }));
     };

@@ -100,6 +100,9 @@ void Input::Apply(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (Valid(e.key.keysym.scancode)) Press(keys_[e.key.keysym.scancode], e.type == SDL_KEYDOWN);
+        // The phone's back button is Esc to the game: whatever Esc does, it does.
+        if (e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_AC_BACK)
+            Press(keys_[SDL_SCANCODE_ESCAPE], e.type == SDL_KEYDOWN);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events already say it
@@ -173,8 +176,15 @@ void Input::Apply(const SDL_Event& e) {
             focusChanged(true);
         }
         break;
+    // SDL holds the loop still in the background only once the app has taken
+    // these from its queue, so they reach the game before it stops.
     case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
         ReleaseAll();
+        backgroundChanged(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        backgroundChanged(false);
         break;
     default:
         break;

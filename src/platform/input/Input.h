@@ -102,6 +102,10 @@ public:
     Signal<const SDL_Event&> applying;
     // The window gained (true) or lost focus, raised at the input step.
     Signal<bool> focusChanged;
+    // The app went to the background (true: about to, or did) or came back
+    // to the foreground (false), raised at the input step; one move may
+    // raise it twice.
+    Signal<bool> backgroundChanged;
 
     // The accelerometer in the device's own axes (m/s^2; about +9.8 along
     // the axis that points up), when the device has one.

@@ -616,6 +616,11 @@ void SaveFile::Settle() {
     }
 }
 
+void SaveFile::Flush() {
+    Settle();
+    if (persistent_ && worker_) worker_->RequestCheckpoint();
+}
+
 void SaveFile::Drain() {
     if (worker_) worker_->Drain();
 }

@@ -71,6 +71,10 @@ public:
     // a file that could only be read because of the disk, and refreshes the
     // backup in the background when anything changed since the last one.
     void Settle();
+    // For the app going to the background, where the OS may end it unasked:
+    // Settle, then the write-ahead log goes into the file on the save's own
+    // thread (a checkpoint, which reaches the disk through a power cut too).
+    void Flush();
     // Waits for the background work asked for so far (tools, tests).
     void Drain();
 

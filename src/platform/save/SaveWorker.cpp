@@ -76,6 +76,9 @@ bool SaveWorker::OpenSource() {
     }
     // Waiting here holds up nobody.
     sqlite3_busy_timeout(source_, 2000);
+    // A connection opens the file, and learns that it keeps a write-ahead
+    // log, only when it first reads; until then a checkpoint finds no log.
+    sqlite3_exec(source_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     return true;
 }
 

@@ -51,15 +51,16 @@ std::shared_ptr<JavaClass> AndroidPlugins::FindClass(std::string_view className)
     auto count = lookups_.find(className);
     if (count == lookups_.end()) count = lookups_.emplace(std::string(className), 0).first;
     ++count->second;
-    auto it = classes_.find(className);
-    if (it == classes_.end() || !it->second) {
+    if (auto it = classes_.find(className); it != classes_.end() && it->second) return it->second();
+    std::shared_ptr<JavaClass> resolved = resolver_ ? resolver_(className) : nullptr;
+    if (!resolved) {
         auto cause = std::make_shared<JavaException>(
             "java.lang.ClassNotFoundException", std::string(className),
             "\tat java.lang.Class.classForName(Native Method)\n\tat java.lang.Class.forName(Class.java:454)");
         throw JavaException("java.lang.NoClassDefFoundError", std::string(className),
                             "\tat org.tarmaq.engine.JavaBridge.findClass(Native Method)", cause);
     }
-    return it->second();
+    return resolved;
 }
 
 int AndroidPlugins::LookupCount(std::string_view className) const {

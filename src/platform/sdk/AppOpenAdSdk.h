@@ -67,6 +67,8 @@ public:
     virtual void SetRaiseAdEventsOnMainThread(bool on) = 0;
     virtual void Initialize(std::function<void()> onComplete) = 0;
     virtual void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) = 0;
+    // One of its ads covers the game: from its show to its close.
+    virtual bool FullScreenShowing() const = 0;
 
     // The app going to the background and coming back.
     Signal<AppState> appStateChanged;

@@ -34,6 +34,8 @@ public:
     // Shows the form when the last update found it required; `done` runs
     // when the form is dismissed, or at once when it is not needed.
     virtual void LoadAndShowConsentFormIfRequired(Completion done) = 0;
+    // The form is on screen, waiting for the player.
+    virtual bool FormShowing() const = 0;
 };
 
 }  // namespace platform

@@ -63,13 +63,19 @@ private:
 
 }  // namespace
 
+AndroidPlugins::Resolver DesktopPluginResolver(std::shared_ptr<NativePreferences> prefs, bool withPreferencesPlugin) {
+    // One plug-in object for the run, as the Java side keeps a singleton.
+    JavaRef instance = withPreferencesPlugin ? std::make_shared<PreferencesPlugin>(std::move(prefs)) : nullptr;
+    return [instance](std::string_view className) -> std::shared_ptr<JavaClass> {
+        if (className == kEnginePlayerClass) return std::make_shared<PlayerClass>();
+        if (instance && className == kPreferencesPluginClass) return std::make_shared<PreferencesPluginClass>(instance);
+        return nullptr;
+    };
+}
+
 void InstallDesktopPlugins(AndroidPlugins& plugins, std::shared_ptr<NativePreferences> prefs,
                            bool withPreferencesPlugin) {
-    plugins.Register(kEnginePlayerClass, [] { return std::make_shared<PlayerClass>(); });
-    if (!withPreferencesPlugin) return;
-    // One plug-in object for the run, as the Java side keeps a singleton.
-    JavaRef instance = std::make_shared<PreferencesPlugin>(std::move(prefs));
-    plugins.Register(kPreferencesPluginClass, [instance] { return std::make_shared<PreferencesPluginClass>(instance); });
+    plugins.SetResolver(DesktopPluginResolver(std::move(prefs), withPreferencesPlugin));
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // The Android classes the desktop build provides: the engine's player class
 // with its running activity, and the makers' preferences plug-in, which
-// reads the native preferences file.
+// reads the native preferences file. The desktop's start-up makes them the
+// plug-in registry's resolver (DesktopServices.h).
 #include <memory>
 
 #include "platform/sdk/AndroidPlugins.h"
@@ -10,14 +11,11 @@ namespace platform {
 
 class NativePreferences;
 
-// The engine's Android player class; its static field "currentActivity" is
-// the running activity.
-inline constexpr const char* kEnginePlayerClass = "org.tarmaq.engine.Player";
-// The makers' plug-in: static "instance"; methods "GetString"(activity, key,
-// default) and "GetInt"(activity, key, boxed default).
-inline constexpr const char* kPreferencesPluginClass = "com.kestrova.utility.PlayerPrefsNativeAndroid";
+// Resolves the player class and, when `withPreferencesPlugin`, the plug-in;
+// every other name is not there.
+AndroidPlugins::Resolver DesktopPluginResolver(std::shared_ptr<NativePreferences> prefs, bool withPreferencesPlugin);
 
-// Registers the player class and, when `withPreferencesPlugin`, the plug-in.
+// Sets that resolver on the registry.
 void InstallDesktopPlugins(AndroidPlugins& plugins, std::shared_ptr<NativePreferences> prefs,
                            bool withPreferencesPlugin);
 

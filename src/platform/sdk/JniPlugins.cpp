@@ -239,40 +239,40 @@ private:
 
 }  // namespace
 
-void InstallJniPlugins(AndroidPlugins& plugins, JavaVM* vm, jobject classLoader,
-                       std::initializer_list<const char*> classNames) {
-    JNIEnv* env = Env(vm);
-    if (!env || !classLoader) return;
+AndroidPlugins::Resolver JniResolver(JavaVM* vm, jobject classLoader) {
+    JNIEnv* env = vm ? Env(vm) : nullptr;
+    if (!env || !classLoader) return {};
     // One global reference to the loader for every class's lookup.
     std::shared_ptr<_jobject> loader(env->NewGlobalRef(classLoader), [vm](jobject ref) {
         if (JNIEnv* e = Env(vm)) e->DeleteGlobalRef(ref);
     });
-    for (const char* name : classNames) {
-        plugins.Register(name, [vm, loader, className = std::string(name)]() -> std::shared_ptr<JavaClass> {
-            JNIEnv* e = Env(vm);
-            LocalFrame frame(e);
-            jclass loaderClass = e->FindClass("java/lang/ClassLoader");
-            jmethodID loadClass = e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-            auto cls = static_cast<jclass>(e->CallObjectMethod(loader.get(), loadClass, e->NewStringUTF(className.c_str())));
-            ThrowPending(e);
-            return std::make_shared<JniClass>(vm, e, cls, className);
-        });
-    }
+    return [vm, loader](std::string_view name) -> std::shared_ptr<JavaClass> {
+        JNIEnv* e = Env(vm);
+        if (!e) return nullptr;
+        LocalFrame frame(e);
+        const std::string className(name);
+        jclass loaderClass = e->FindClass("java/lang/ClassLoader");
+        jmethodID loadClass = e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+        auto cls = static_cast<jclass>(e->CallObjectMethod(loader.get(), loadClass, e->NewStringUTF(className.c_str())));
+        ThrowPending(e);
+        return std::make_shared<JniClass>(vm, e, cls, className);
+    };
 }
 
 #ifdef __ANDROID__
-void InstallJniPlugins(AndroidPlugins& plugins, std::initializer_list<const char*> classNames) {
+AndroidPlugins::Resolver JniResolver() {
     auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
     auto activity = static_cast<jobject>(SDL_AndroidGetActivity());
-    if (!env || !activity) return;
+    if (!env || !activity) return {};
     JavaVM* vm = nullptr;
     env->GetJavaVM(&vm);
     jobject loader = env->CallObjectMethod(
         activity, env->GetMethodID(env->GetObjectClass(activity), "getClassLoader", "()Ljava/lang/ClassLoader;"));
     if (env->ExceptionCheck()) env->ExceptionClear();
-    InstallJniPlugins(plugins, vm, loader, classNames);
+    AndroidPlugins::Resolver resolver = JniResolver(vm, loader);
     env->DeleteLocalRef(loader);
     env->DeleteLocalRef(activity);
+    return resolver;
 }
 #endif
 

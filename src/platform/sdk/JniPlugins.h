@@ -7,25 +7,26 @@
 // A Java exception (the cause of an InvocationTargetException, with its own
 // causes) is thrown as a JavaException, as the desktop stand-ins throw it.
 //
-// Built on Android, where Services installs it over the desktop stand-ins;
-// elsewhere the header is empty unless a JDK's <jni.h> is on the path.
+// Built on Android, where the start-up makes it the plug-in registry's
+// resolver (AndroidServices.h); elsewhere the header is empty unless a JDK's
+// <jni.h> is on the path.
 #if __has_include(<jni.h>)
 #include <jni.h>
-
-#include <initializer_list>
 
 #include "platform/sdk/AndroidPlugins.h"
 
 namespace platform {
 
-// Registers each named class as a JNI class resolved by `classLoader` (a
-// java.lang.ClassLoader) in the VM `vm`. Classes are looked up when first
-// asked for; a missing one throws ClassNotFoundException through the bridge.
-void InstallJniPlugins(AndroidPlugins& plugins, JavaVM* vm, jobject classLoader,
-                       std::initializer_list<const char*> classNames);
+// Every class by its Java name, loaded by `classLoader` (a
+// java.lang.ClassLoader) in the VM `vm`, when first asked for; a missing
+// one throws ClassNotFoundException through the bridge. An empty resolver
+// when there is no VM or loader.
+AndroidPlugins::Resolver JniResolver(JavaVM* vm, jobject classLoader);
 
+#ifdef __ANDROID__
 // On Android: the VM and the activity's class loader, from SDL.
-void InstallJniPlugins(AndroidPlugins& plugins, std::initializer_list<const char*> classNames);
+AndroidPlugins::Resolver JniResolver();
+#endif
 
 }  // namespace platform
 

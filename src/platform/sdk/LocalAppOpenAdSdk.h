@@ -29,6 +29,7 @@ public:
         double secondsShown;
     };
     std::optional<Showing> FullScreen() const;
+    bool FullScreenShowing() const override { return FullScreen().has_value(); }
     void Close();
     void Click();
 

@@ -26,7 +26,7 @@ public:
     bool CanRequestAds() const override;
     void LoadAndShowConsentFormIfRequired(Completion done) override;
 
-    bool FormShowing() const { return static_cast<bool>(formDone_); }
+    bool FormShowing() const override { return static_cast<bool>(formDone_); }
     // The player's answer to the open form.
     void Answer(ConsentChoice choice);
 

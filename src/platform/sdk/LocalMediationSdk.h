@@ -46,6 +46,7 @@ public:
         bool rewardEarned;
     };
     std::optional<Showing> FullScreen() const;
+    bool FullScreenShowing() const override { return FullScreen().has_value(); }
     // The player's close button and a tap on the ad.
     void Close();
     void Click();

@@ -27,6 +27,7 @@ public:
 
     // The product on the open purchase sheet, or null.
     const Product* SheetProduct() const;
+    bool PurchaseDialogShowing() const override { return SheetProduct() != nullptr; }
     // The player's answer to the open sheet.
     void AnswerSheet(bool buy);
 

@@ -72,6 +72,11 @@ public:
     virtual void HideBanner() = 0;
     virtual void DestroyBanner() = 0;
 
+    // An interstitial or rewarded ad covers the game: from its show to its
+    // close. An adapter of a network that does not say keeps it from its own
+    // opened and closed events.
+    virtual bool FullScreenShowing() const = 0;
+
     Signal<> initializationCompleted;
     // Null when the network reported an impression without data.
     Signal<const ImpressionData*> impressionDataReady;

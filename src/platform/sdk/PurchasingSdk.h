@@ -108,6 +108,8 @@ public:
     virtual void Initialize(StoreListener& listener, const ConfigurationBuilder& builder) = 0;
     // The listener is going away: nothing more is delivered to it.
     virtual void Detach(StoreListener& listener) = 0;
+    // The store's own purchase dialog covers the game.
+    virtual bool PurchaseDialogShowing() const = 0;
 };
 
 }  // namespace platform

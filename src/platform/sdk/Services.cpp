@@ -1,42 +1,45 @@
 #include "platform/sdk/Services.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Paths.h"
+#include <string>
+
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/sdk/DesktopPlugins.h"
-#ifdef __ANDROID__
-#include "platform/sdk/JniPlugins.h"
-#endif
+#include "platform/sdk/DesktopServices.h"
 
 namespace platform {
 namespace {
 
-ServiceContext Context(ServiceSettings& s, ServiceTimers& t, MainThreadQueue& q) { return {s, t, q}; }
+// Set once by the app's start-up, before its first world.
+Services::Installer& ChosenInstaller() {
+    static Services::Installer installer;
+    return installer;
+}
 
 }  // namespace
 
+void Services::SetInstaller(Installer installer) { ChosenInstaller() = std::move(installer); }
+
 Services::Services(ServiceSettings& settings)
-    : settings_(settings),
-      prefs_(std::make_shared<NativePreferences>(NativePreferences::DefaultFile())),
-      mediation_(Context(settings_, timers_, queue_)),
-      appOpen_(Context(settings_, timers_, queue_)),
-      consent_(Context(settings_, timers_, queue_), prefs_),
-      attribution_(Context(settings_, timers_, queue_), LocalAttributionSdk::DefaultFile()),
-      analytics_(Context(settings_, timers_, queue_), LocalAnalyticsSdk::DefaultFile()),
-      social_(Context(settings_, timers_, queue_)),
-      purchasing_(Context(settings_, timers_, queue_), LocalPurchasingSdk::DefaultFile()),
-      remoteConfig_(Context(settings_, timers_, queue_), Paths::DataDir()) {
-    InstallDesktopPlugins(plugins_, prefs_, settings_.androidPlugin);
-#ifdef __ANDROID__
-    // On a phone the player class and the preferences plug-in are the app's Java classes.
-    InstallJniPlugins(plugins_, {kEnginePlayerClass, kPreferencesPluginClass});
-#endif
+    : settings_(settings), prefs_(std::make_shared<NativePreferences>(NativePreferences::DefaultFile())) {
+    if (const Installer& install = ChosenInstaller())
+        install(*this);
+    else
+        InstallDesktopServices(*this);
+    FillEmptySlots();
 }
 
 Services::Services() : Services(ServiceSettings::Current()) {}
 
-Services::~Services() { analytics_.Join(); }
+Services::~Services() {
+    // Its dependency checks run on threads of their own and post to the queue.
+    if (analytics_.local) analytics_.local->Join();
+}
+
+void Services::FillEmptySlots() {
+    const std::string missing = InstallLocalStandIns(*this, StandIns::WhereEmpty);
+    if (!missing.empty()) Log::Error("Services: nothing was installed for {}; the local stand-ins take their place", missing);
+}
 
 Services& Services::Get() { return World::Current().Service<Services>(); }
 
@@ -47,9 +50,13 @@ void Services::Pump(double realSeconds) {
     queue_.Drain();
 }
 
+void Services::EnsureScreens(ServiceScreens which) {
+    if (screens_) screens_(*this, which);
+}
+
 bool Services::OverlayActive() const {
-    return mediation_.FullScreen().has_value() || appOpen_.FullScreen().has_value() || consent_.FormShowing() ||
-           purchasing_.SheetProduct() != nullptr;
+    return mediation_.sdk->FullScreenShowing() || appOpen_.sdk->FullScreenShowing() || consent_.sdk->FormShowing() ||
+           purchasing_.sdk->PurchaseDialogShowing();
 }
 
 }  // namespace platform

@@ -202,6 +202,9 @@ TEST_F(GarageTest, KeysMoveBetweenCardsBuyAndGoBackToTheCars) {
     Key(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(g->CurrentTab(), GarageUI::Tab::Cars);
     EXPECT_TRUE(g->carToggle->isOn());
+    Tap(*g->lazangToggle);
+    Key(SDL_SCANCODE_AC_BACK);  // the phone's back button, as Esc
+    EXPECT_EQ(g->CurrentTab(), GarageUI::Tab::Cars);
 }
 
 TEST_F(GarageTest, TheMoneyLabelCountsOnRealTimeWhileTheGameIsPaused) {

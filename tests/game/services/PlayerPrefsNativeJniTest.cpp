@@ -10,7 +10,7 @@
 
 #include "AdsFixture.h"
 #include "platform/core/Log.h"
-#include "platform/sdk/DesktopPlugins.h"
+#include "platform/sdk/AndroidServices.h"
 #include "platform/sdk/JniPlugins.h"
 
 using namespace platform;
@@ -62,10 +62,8 @@ protected:
         jclass loaderClass = env->FindClass("java/lang/ClassLoader");
         jobject loader = env->CallStaticObjectMethod(
             loaderClass, env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;"));
-        // As Services does on the phone, over the desktop stand-ins.
-        InstallJniPlugins(services().plugins(), Vm(), loader,
-                          {kEnginePlayerClass, kPreferencesPluginClass, kFixtureClass, "java.lang.Integer",
-                           "org.tarmaq.test.NotInTheApp"});
+        // As the phone's start-up does: every class comes from the app's loader.
+        InstallAndroidServices(services(), JniResolver(Vm(), loader));
         env->DeleteLocalRef(loader);
         fixture_ = services().plugins().FindClass(kFixtureClass);
         fixture_->CallStatic("clear", {});

@@ -36,6 +36,56 @@ TEST_F(InputTest, TapWithinOneFrameStillCountsAsPressed) {
     EXPECT_FALSE(now().pause);
 }
 
+// The phone's back button is Esc wherever the game reads Esc: SDL names it
+// by its key and its key code.
+TEST_F(InputTest, ThePhonesBackButtonIsEsc) {
+    const std::pair<SDL_Scancode, SDL_Keycode> backs[] = {{SDL_SCANCODE_AC_BACK, SDLK_AC_BACK},
+                                                          {SDL_SCANCODE_UNKNOWN, SDLK_AC_BACK}};
+    for (const auto& [scancode, sym] : backs) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = sym;
+        in().QueueEvent(e);
+        Frame();
+        EXPECT_TRUE(in().GetKeyDown(SDL_SCANCODE_ESCAPE)) << scancode;
+        EXPECT_TRUE(now().pause) << "the pause action's Esc";
+        e.type = SDL_KEYUP;
+        in().QueueEvent(e);
+        Frame();
+        EXPECT_TRUE(in().GetKeyUp(SDL_SCANCODE_ESCAPE)) << scancode;
+        EXPECT_FALSE(in().GetKey(SDL_SCANCODE_ESCAPE)) << scancode;
+    }
+    EXPECT_FALSE(in().GetKey(SDL_SCANCODE_AC_BACK));
+}
+
+// Going to the background lets go of everything held and says so once per
+// event SDL sends; only the foreground's "did" event says it is back.
+TEST_F(InputTest, BackgroundAndForegroundEventsAreToldAtTheInputStep) {
+    std::vector<std::pair<bool, bool>> told;  // in the background, in a frame
+    const Connection hook = in().backgroundChanged.Connect(
+        [&told](bool away) { told.emplace_back(away, World::Current().inFrame()); });
+    Key(SDL_SCANCODE_W, true);
+    Frame();
+    for (SDL_EventType type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND}) {
+        SDL_Event e{};
+        e.type = type;
+        in().QueueEvent(e);
+    }
+    EXPECT_TRUE(told.empty()) << "queued until the input step";
+    Frame();
+    EXPECT_FALSE(in().GetKey(SDL_SCANCODE_W));
+    EXPECT_EQ(told, (std::vector<std::pair<bool, bool>>{{true, true}, {true, true}}));
+    for (SDL_EventType type : {SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND}) {
+        SDL_Event e{};
+        e.type = type;
+        in().QueueEvent(e);
+    }
+    Frame();
+    EXPECT_EQ(told.size(), 3u);
+    EXPECT_EQ(told.back(), std::make_pair(false, true));
+}
+
 TEST_F(InputTest, FocusLossReleasesHeldKeysAndTouchesInsideTheFrame) {
     std::vector<std::pair<bool, bool>> told;  // focused, in a frame
     const Connection focusHook = in().focusChanged.Connect(

@@ -96,6 +96,23 @@ TEST_F(SaveFileTest, ValuesRoundTripLiveAndAfterReopen) {
     }
 }
 
+// A flush (the app going to the background) writes the log into the file
+// itself: a copy of the file alone, as a power cut could leave it, holds
+// the values, the first flush of a run as much as any later one.
+TEST_F(SaveFileTest, AFlushPutsEveryWriteIntoTheFileItself) {
+    SaveFile save(File());
+    const std::filesystem::path copy = File("copy.db");
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(save.SetInt("k", i));
+        save.Flush();
+        save.Drain();
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(File(), copy);
+        EXPECT_EQ(SaveFile(copy).GetInt("k", 0), i);
+    }
+}
+
 TEST_F(SaveFileTest, AbsentKeysAndOtherTypesReadAsTheDefault) {
     SaveFile save(File());
     EXPECT_EQ(save.GetInt("absent", 7), 7);
