@@ -18,6 +18,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Font.h"
+#include "platform/save/SettingsStore.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -33,7 +34,8 @@ std::string PathOf(const platform::GameObject& go) {
 }
 
 TEST(ScreenFit, NoLabelOverflowsItsBoxAtAnyHudSizeOrScreen) {
-    testing_support::OpenFreshSave();
+    // A settings store of its own: the HUD size stored here stays here.
+    platform::SettingsStore::OpenDefault(testing_support::OpenFreshSave() / "settings.db");
     const char* screens[] = {"ui/Hud",        "ui/SettingUI",         "ui/ShopUI",         "ui/Garage",
                              "ui/WinMission", "ui/FailMission",       "ui/MissionInvitationUI",
                              "ui/SeriouslyDamagedUI", "ui/YesNoPopup"};
@@ -93,7 +95,8 @@ std::string Show(const platform::UIRect& r) {
 }
 
 TEST(ScreenFit, HudGroupsNeverMeetAtAnyHudSizeOrScreen) {
-    testing_support::OpenFreshSave();
+    // A settings store of its own: the HUD size stored here stays here.
+    platform::SettingsStore::OpenDefault(testing_support::OpenFreshSave() / "settings.db");
     struct Screen {
         int w, h;
     } screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}};
