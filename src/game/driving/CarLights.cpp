@@ -1,5 +1,6 @@
 #include "game/driving/CarLights.h"
 
+#include "platform/core/Log.h"
 #include "platform/save/SettingsStore.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -25,6 +26,7 @@ void CarLights::Apply(platform::VehicleController& car) {
     const int beam = Stored();
     car.lowBeam = beam >= 1;
     car.highBeam = beam == 2;
+    if (beam > 0) platform::Log::Info("Lights: {}, as last left", beam == 2 ? "high beam" : "low beam");
 }
 
 void CarLights::Install(platform::VehicleManager& vm, platform::Connections& hooks) {

@@ -17,7 +17,8 @@ namespace platform {
 TARMAQ_REGISTER_COMPONENT(platform::VehicleLamps);
 
 namespace {
-constexpr float kPoolLift = 0.05f;  // above the road, so the pool does not flicker into it
+constexpr float kPoolLift = 0.04f;    // above the road, so the pool does not flicker into it
+constexpr float kPoolBehind = 0.25f;  // share of the pool's length that lies behind the lamps, under the car
 
 Color Shade(const Color& c, float share) {
     return {std::min(c.x * share, 1.f), std::min(c.y * share, 1.f), std::min(c.z * share, 1.f), c.w};
@@ -43,7 +44,7 @@ void VehicleLamps::OnCreate() {
     Transform& root = car_->transform();
     std::vector<MeshRenderer*> renderers;
     root.gameObject().GetComponentsInChildren<MeshRenderer>(renderers, true);
-    float frontZ = 0.f;
+    float frontZ = 0.f;  // the lamps' front, in the car's space (forward is -Z)
     for (MeshRenderer* r : renderers) {
         if (r->materialCount() == 0) continue;
         const std::string& name = r->sharedMaterial(0).name;
@@ -57,21 +58,14 @@ void VehicleLamps::OnCreate() {
         }
     }
     if (headCount_ == 0) return;
-
-    // The road under the car: the lowest wheel's centre less its radius.
-    float groundY = 0.f;
-    bool anyWheel = false;
     for (const VehicleWheel& w : car_->wheels)
-        if (const Transform* p = w.pivot.Get()) {
-            const float y = root.InverseTransformPoint(p->position()).y - (w.radius > 0.f ? w.radius : car_->tuning.wheelRadius);
-            groundY = anyWheel ? std::min(groundY, y) : y;
-            anyWheel = true;
+        if (const Transform* p = w.pivot.Get(); p && w.front) {
+            lampsAhead_ = std::max(lampsAhead_, root.InverseTransformPoint(p->position()).z - frontZ);
         }
-    // A soft spot of light stretched along the road ahead of the lamps (the
-    // car's forward is -Z), added onto what lies under it.
+
+    // A soft spot of light stretched along the road ahead of the lamps,
+    // added onto what lies under it.
     GameObject* go = GameObject::Create("HeadlightPool", &transform());
-    go->transform().SetPosition(root.TransformPoint(Vec3(0.f, groundY + kPoolLift, frontZ - poolLength * 0.5f)));
-    go->transform().SetRotation(root.rotation());
     go->transform().SetLocalScale(Vec3(poolWidth, 1.f, poolLength));
     Material m;
     m.name = "HeadlightPool";
@@ -83,6 +77,33 @@ void VehicleLamps::OnCreate() {
     m.color = poolColor;
     pool_ = go->AddComponent<MeshRenderer>(Meshes::Plane(), m);
     go->SetActive(false);
+}
+
+void VehicleLamps::PlacePool() {
+    // The road is where the tyres touch it: the pool lies on the plane of
+    // the front and rear wheels' lowest points, so the body's pitch and roll
+    // on its springs do not tip it into the road.
+    Vec3 front(0.f), rear(0.f);
+    int fronts = 0, rears = 0;
+    const Vec3 up = car_->transform().up();
+    for (int i = 0; i < car_->wheelCount(); ++i) {
+        const VehicleWheel& w = car_->wheels[static_cast<size_t>(i)];
+        const Transform* p = w.pivot.Get();
+        if (!p || car_->wheelDetached(i)) continue;
+        const Vec3 low = p->position() - up * (w.radius > 0.f ? w.radius : car_->tuning.wheelRadius);
+        if (w.front) front += low, ++fronts;
+        else rear += low, ++rears;
+    }
+    Transform& t = pool_->transform();
+    if (fronts == 0 || rears == 0) return;  // a car on fewer wheels keeps the pool where it was
+    front /= static_cast<float>(fronts);
+    rear /= static_cast<float>(rears);
+    const Vec3 along = front - rear;
+    if (glm::dot(along, along) < 1e-6f) return;
+    const Vec3 ahead = glm::normalize(along);
+    const Vec3 normal = glm::normalize(glm::cross(car_->transform().right(), ahead));
+    const Vec3 centre = front + ahead * (lampsAhead_ + poolLength * (0.5f - kPoolBehind)) + normal * kPoolLift;
+    t.SetPositionAndRotation(centre, LookRotation(ahead, normal));
 }
 
 Color VehicleLamps::headlampColor(int i) const {
@@ -108,8 +129,8 @@ void VehicleLamps::LateUpdate() {
     if (!car_) return;
     const int beam = car_->highBeam ? 2 : car_->lowBeam ? 1 : 0;
     const Tail tail = car_->input().brake > brakeThreshold ? Tail::Brake : beam > 0 ? Tail::Lit : Tail::Off;
-    if (shown_ && beam == beam_ && tail == tail_) return;
-    Show(beam, tail);
+    if (!shown_ || beam != beam_ || tail != tail_) Show(beam, tail);
+    if (pool_ && beam_ > 0) PlacePool();
 }
 
 void VehicleLamps::Show(int beam, Tail tail) {

@@ -29,14 +29,14 @@ public:
 
     // ---- authored -------------------------------------------------------------
     float offShare = 0.45f;     // an unlit lamp: its lit colour times this
-    float tailShare = 0.7f;     // tail lamps with the lights on and no brake
-    float brakeBoost = 1.35f;   // braking: the lit colour times this (clipped at white)
+    float tailShare = 1.f;      // tail lamps with the lights on and no brake
+    float brakeBoost = 1.6f;    // braking: the lit colour times this (clipped at white)
     float brakeThreshold = 0.05f;
     Color highBeam{1.f, 1.f, 1.f, 1.f};
     // The pool on the road: its length and width in metres, and how strong
     // it is on low and on high beam (the alpha of an added soft spot).
-    float poolLength = 10.f;
-    float poolWidth = 3.6f;
+    float poolLength = 16.f;
+    float poolWidth = 4.5f;
     float poolLow = 0.22f;
     float poolHigh = 0.34f;
     Color poolColor{1.f, 0.94f, 0.78f, 1.f};
@@ -62,12 +62,14 @@ public:
 
 private:
     void Show(int beam, Tail tail);
+    void PlacePool();
 
     VehicleController* car_ = nullptr;
     std::array<Ref<MeshRenderer>, kMaxLamps> heads_{}, tails_{};
     std::array<Color, kMaxLamps> headLit_{}, tailLit_{};
     int headCount_ = 0, tailCount_ = 0;
     MeshRenderer* pool_ = nullptr;  // a child of this object: lives as long as it
+    float lampsAhead_ = 0.f;        // metres from the front wheels to the lamps' front
     int beam_ = -1;
     Tail tail_ = Tail::Off;
     bool shown_ = false;
