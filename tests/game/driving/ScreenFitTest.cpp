@@ -2,7 +2,7 @@
 // screen and a tall 20:9 phone: no label's text runs out of its box. And the
 // HUD at every size from 75 to 150 % on the screens players have: no two of
 // its corner groups meet, and nothing leaves the screen or slides under the
-// ad banner's strip.
+// ad banner's strip; a widget moved in play is laid out again.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -155,6 +155,29 @@ TEST(ScreenFit, HudGroupsNeverMeetAtAnyHudSizeOrScreen) {
                     }
                 }
             }
+}
+
+TEST(ScreenFit, AMovedWidgetIsLaidOutAgainOnTheNextFrame) {
+    platform::SettingsStore::OpenDefault(testing_support::OpenFreshSave() / "settings.db");
+    auto world = std::make_unique<platform::World>();
+    platform::Screen::Set(1920, 1080);
+    platform::GameObject* hud = platform::Content::Instantiate("ui/Hud");
+    ASSERT_NE(hud, nullptr);
+    world->Step(1, 1.f / 60.f);
+    const auto* layout = hud->GetComponent<game::HudLayout>();
+    auto* map = platform::RectTransform::Of(hud->transform().Find("SafeArea/Minimap")->gameObject());
+    const int right = layout->GroupOf(map);
+    EXPECT_FLOAT_EQ(layout->groupScale(right), 1.f) << "at 100 % nothing meets";
+
+    // Dragged down onto the speedometer, as the touch layout editor might.
+    map->SetAnchoredPositionY(map->anchoredPosition().y - 200.f);
+    world->Step(1, 1.f / 60.f);
+    EXPECT_LT(layout->groupScale(right), 1.f);
+    for (const char* other : {"SafeArea/Speedometer", "SafeArea/Nos"}) {
+        const platform::UIRect meet =
+            ShownBox(map->gameObject().transform()).Intersect(ShownBox(*hud->transform().Find(other)));
+        EXPECT_FALSE(meet.width > 0.5f && meet.height > 0.5f) << other;
+    }
 }
 
 }  // namespace
