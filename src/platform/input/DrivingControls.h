@@ -71,7 +71,7 @@ public:
     // The keys and controller inputs of every action, used from the next input step.
     const InputBindings& bindings() const { return bindings_; }
     void SetBindings(const InputBindings& b) { bindings_ = b; }
-    // The lights key went down this frame (the car has no lights to switch yet).
+    // The lights key went down this frame (the player's car switches its lamps: VehicleLamps).
     bool lightsPressed() const { return lights_; }
 
     // Where the player put the on-screen controls of each scheme; the

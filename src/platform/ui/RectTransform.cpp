@@ -62,7 +62,8 @@ void RectTransform::Place(const UIRect& pr, const Mat3& pm, UIRect& r, Mat3& m) 
     const Vec2 aMin = pr.min() + anchorMin_ * pr.size();
     const Vec2 aMax = pr.min() + anchorMax_ * pr.size();
     const Vec2 size = (aMax - aMin) + sizeDelta_;
-    const Vec2 pivotAt = aMin + (aMax - aMin) * pivot_ + anchoredPosition_;
+    Vec2 pivotAt = aMin + (aMax - aMin) * pivot_ + anchoredPosition_;
+    if (layoutScale_ != 1.f) pivotAt = layoutOrigin_ + (pivotAt - layoutOrigin_) * layoutScale_;
     r = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 
     const Transform& t = gameObject().transform();
@@ -74,7 +75,8 @@ void RectTransform::Place(const UIRect& pr, const Mat3& pm, UIRect& r, Mat3& m) 
         if (angle != 0.f) m = glm::rotate(m, angle);
     }
     const Vec3& s = t.localScale();
-    if (s.x != 1.f || s.y != 1.f) m = glm::scale(m, Vec2(s.x, s.y));
+    const Vec2 scale = Vec2(s.x, s.y) * layoutScale_;
+    if (scale.x != 1.f || scale.y != 1.f) m = glm::scale(m, scale);
 }
 
 void RectTransform::Resolve(UIRect& r, Mat3& m) const {

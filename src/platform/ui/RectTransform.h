@@ -77,6 +77,18 @@ public:
     // Anchors and pivot at one point of the parent, e.g. (1, 1) = top right.
     void AnchorAt(const Vec2& point, const Vec2& position, const Vec2& size);
 
+    // A factor a layout puts on top of the authored placement: the rect,
+    // children and all, drawn `scale` times as large about `origin` (a point
+    // of the parent's rect, in the parent's units), so a group of widgets can
+    // shrink toward its corner without its authored places changing. Not
+    // authored; 1 leaves the placement as it is.
+    float layoutScale() const { return layoutScale_; }
+    const Vec2& layoutOrigin() const { return layoutOrigin_; }
+    void SetLayoutScale(float scale, const Vec2& origin) {
+        layoutScale_ = scale > 0.f ? scale : 1.f;
+        layoutOrigin_ = origin;
+    }
+
     // Layout, worked out from the parents on each call.
     // The rect relative to the pivot, in this object's own units.
     UIRect rect() const;
@@ -136,6 +148,8 @@ private:
     Vec2 pivot_{0.5f};
     Vec2 anchoredPosition_{0.f};
     Vec2 sizeDelta_{100.f, 100.f};
+    float layoutScale_ = 1.f;
+    Vec2 layoutOrigin_{0.f};
 
     mutable Parts parts_;
     mutable uint64_t partsSeen_ = 0;

@@ -25,16 +25,7 @@ void DashboardButton::OnPressed() {
     VehicleController* car = ActiveCar();
     if (!car) return;
     switch (buttonType) {
-        case DashboardButtonType::Headlights:
-            // off -> low -> high -> off
-            if (car->highBeam) {
-                car->highBeam = car->lowBeam = false;
-            } else if (car->lowBeam) {
-                car->highBeam = true;
-            } else {
-                car->lowBeam = true;
-            }
-            break;
+        case DashboardButtonType::Headlights: car->SwitchLights(); break;
         case DashboardButtonType::StartEngine:
             if (car->engineRunning()) car->StopEngine();
             else car->StartEngine();

@@ -18,6 +18,7 @@
 #include "platform/vehicle/VehicleAudio.h"
 #include "platform/vehicle/VehicleDynamics.h"
 #include "platform/vehicle/VehicleEffects.h"
+#include "platform/vehicle/VehicleLamps.h"
 #include "platform/vehicle/VehicleManager.h"
 
 namespace platform {
@@ -78,6 +79,10 @@ void VehicleController::OnCreate() {
         GameObject* fx = GameObject::Create("Effects", &transform());
         fx->AddComponent<VehicleEffects>();
         fx->AddComponent<VehicleAudio>();
+    }
+    if (!gameObject().GetComponentInChildren<VehicleLamps>(true)) {
+        Transform* fx = transform().Find("Effects");
+        GameObject::Create("Lamps", fx ? fx : &transform())->AddComponent<VehicleLamps>();
     }
 
     authoredTorque_ = tuning.maxEngineTorque;
@@ -434,6 +439,18 @@ void VehicleController::PlaceWheels() {
             pivot->SetPositionAndRotation(transform().TransformPoint(local), transform().rotation() * rot);
         }
     }
+}
+
+void VehicleController::SwitchLights() {
+    if (highBeam) {
+        highBeam = lowBeam = false;
+    } else if (lowBeam) {
+        highBeam = true;
+    } else {
+        lowBeam = true;
+    }
+    Log::Info("Lights: {}", highBeam ? "high beam" : lowBeam ? "low beam" : "off");
+    VehicleManager::Get().lightsSwitched(*this);
 }
 
 void VehicleController::OnCollisionEnter(const Collision& c) {

@@ -146,9 +146,14 @@ public:
     void SetDamageLayerMask(uint32_t mask) { damageMask_ = mask; }
     bool IsDamageLayer(int layer) const;
 
-    // Lights and engine sound level: state for the dashboard and the audio.
+    // Lights and engine sound level: state for the dashboard, the lamps
+    // (VehicleLamps) and the audio.
     bool lowBeam = false;
     bool highBeam = false;
+    // Off -> low beam -> high beam -> off, with a log line and
+    // VehicleManager::lightsSwitched: what the lights key and the dashboard's
+    // headlights button do.
+    void SwitchLights();
     float soundVolumeFactor = 1.f;
 
     // How the car was spawned (VehicleManager sets it before OnCreate).

@@ -100,6 +100,8 @@ public:
     Signal<VehicleController&> vehicleUpdate;
     // Every collision of the player's car.
     Signal<VehicleController&, const Collision&> playerCollision;
+    // Every switch of a car's lights (VehicleController::SwitchLights).
+    Signal<VehicleController&> lightsSwitched;
 
     // Every enabled car, in no particular order.
     const std::vector<VehicleController*>& cars() const { return cars_; }

@@ -1,7 +1,8 @@
 // Drives the player's car in the city off-screen and writes PNGs of how it
 // feels: a handbrake slide with its smoke and skid marks, the nitro flame,
 // and each camera view (chase, far chase, bonnet, and the chase view turned
-// round while reversing).
+// round while reversing); last, the lamps at dusk (braking on high beam from
+// behind, then the headlamps and their light on the road from ahead).
 //   feel_shots /tmp/shots [width height]
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Screenshot.h"
 #include "platform/save/SaveFile.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -91,5 +93,27 @@ int main(int argc, char** argv) {
     car->UseNitro();
     seconds(0.7f);
     shot("nitro");
+
+    // Dusk, so the lamps tell: a dim sun and a dark sky.
+    RenderSettings& sky = RenderSettings::Current();
+    sky.ambient = Color(0.17f, 0.18f, 0.26f, 1.f);
+    sky.fogColor = sky.skyHorizon = Color(0.16f, 0.15f, 0.24f, 1.f);
+    sky.skyTop = Color(0.04f, 0.05f, 0.13f, 1.f);
+    if (Light* sun = Light::sun()) sun->intensity = 0.12f;
+    car->SwitchLights();
+    car->SwitchLights();  // high beam
+    drive = VehicleInput{0.f, 1.f, 0.f, false, false};
+    seconds(0.4f);
+    shot("lamps-braking");
+    // Slowed on the handbrake and creeping on, seen from ahead and above.
+    drive = VehicleInput{0.f, 0.f, 0.f, true, false};
+    seconds(2.f);
+    drive = VehicleInput{0.2f, 0.f, 0.f, false, false};
+    seconds(0.3f);
+    cam->SetEnabled(false);
+    Transform& eye = Camera::main()->transform();
+    eye.SetPosition(car->transform().TransformPoint({2.5f, 2.2f, -11.f}));
+    eye.LookAt(car->transform().TransformPoint({0.f, 0.2f, -2.f}));
+    shot("lamps-front");
     return ok ? 0 : 1;
 }
