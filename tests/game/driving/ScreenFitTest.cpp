@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "game/driving/hud/HudLayout.h"
+#include "game/ui/SettingUI.h"
 #include "game/ui/settings/KeyBindingsPage.h"
+#include "game/ui/settings/TouchLayoutEditor.h"
 #include "game/ui/settings/StoredSettings.h"
 #include "platform/content/Content.h"
 #include "platform/core/GameObject.h"
@@ -177,6 +179,36 @@ TEST(ScreenFit, AMovedWidgetIsLaidOutAgainOnTheNextFrame) {
         const platform::UIRect meet =
             ShownBox(map->gameObject().transform()).Intersect(ShownBox(*hud->transform().Find(other)));
         EXPECT_FALSE(meet.width > 0.5f && meet.height > 0.5f) << other;
+    }
+}
+
+// The touch layout editor shows each control where the city's HUD draws it,
+// the safe area's margins kept in pixels on both at every HUD size the
+// groups keep their full share at (to 100 %).
+TEST(ScreenFit, TheTouchLayoutEditorShowsTheControlsWhereTheHudDrawsThem) {
+    platform::SettingsStore::OpenDefault(testing_support::OpenFreshSave() / "settings.db");
+    for (float scale : {0.75f, 1.f}) {
+        SCOPED_TRACE(scale);
+        auto world = std::make_unique<platform::World>();
+        platform::Screen::Set(1920, 1080);
+        game::StoredSettings::SetHudScale(scale);
+        platform::GameObject* hud = platform::Content::Instantiate("ui/Hud");
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(platform::Content::Instantiate("ui/SettingUI"), nullptr);
+        world->Step(2, 1.f / 60.f);
+        game::TouchLayoutEditor* editor = game::SettingUI::Instance()->touchLayoutEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->Open(platform::ControlScheme::Buttons);
+        world->Step(2, 1.f / 60.f);
+        for (auto [control, path] : {std::pair{platform::TouchControl::Brake, "SafeArea/DrivingButtons/brake"},
+                                     std::pair{platform::TouchControl::Gas, "SafeArea/DrivingButtons/gas"}}) {
+            const platform::UIRect city = platform::RectTransform::Of(hud->transform().Find(path)->gameObject())->screenRect();
+            const platform::RectTransform* shown = editor->ControlRect(control);
+            ASSERT_NE(shown, nullptr) << path;
+            EXPECT_NEAR(shown->screenRect().center().x, city.center().x, 1.f) << path;
+            EXPECT_NEAR(shown->screenRect().center().y, city.center().y, 1.f) << path;
+            EXPECT_NEAR(shown->screenRect().width, city.width, 1.f) << path;
+        }
     }
 }
 

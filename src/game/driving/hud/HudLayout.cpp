@@ -9,6 +9,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/SafeAreaMargins.h"
 
 namespace game {
 
@@ -119,19 +120,6 @@ float HudLayout::UserScale() const {
     return scaler ? scaler->userScale() : 1.f;
 }
 
-void HudLayout::PlaceSafeArea(float userScale) {
-    RectTransform* safe = safeArea.Get();
-    if (!safe) return;
-    if (!authored_) {
-        authoredMin_ = safe->offsetMin();
-        authoredMax_ = safe->offsetMax();
-        authored_ = true;
-    }
-    // Margins in canvas units shrink as the canvas units grow: the same pixels.
-    safe->SetOffsetMin(authoredMin_ / userScale);
-    safe->SetOffsetMax(authoredMax_ / userScale);
-}
-
 uint64_t HudLayout::Signature() const {
     uint64_t h = 14695981039346656037ull;
     Mix(h, static_cast<uint64_t>(platform::Screen::width()) << 32 | static_cast<uint32_t>(platform::Screen::height()));
@@ -153,9 +141,9 @@ uint64_t HudLayout::Signature() const {
 }
 
 void HudLayout::Relayout() {
-    PlaceSafeArea(UserScale());
-    const RectTransform* safe = safeArea.Get();
+    RectTransform* safe = safeArea.Get();
     if (!safe) return;
+    if (auto* margins = safe->gameObject().GetComponent<platform::SafeAreaMargins>()) margins->Apply();
     UIRect sr;
     platform::Mat3 sm;
     safe->Resolve(sr, sm);

@@ -8,8 +8,8 @@
 // edge of the safe area and is scaled as one about that point; where two
 // groups come closer than `gap`, both shrink by the same share until they
 // part, never below `minScale` of the player's size. The safe area's margins
-// (notches, the ad banner strip) keep their size on screen whatever the HUD
-// size, so a small HUD does not slide under the banner.
+// keep their size on screen (SafeAreaMargins on the safe area, placed here
+// before the groups are measured).
 //
 // The widgets keep their authored places: the share is a layout factor on
 // their RectTransforms (SetLayoutScale). The layout is worked out again on
@@ -74,11 +74,8 @@ public:
 private:
     uint64_t Signature() const;
     float UserScale() const;
-    void PlaceSafeArea(float userScale);
 
     float scales_[kMaxGroups] = {1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f};
-    platform::Vec2 authoredMin_{0.f}, authoredMax_{0.f};
-    bool authored_ = false;
     uint64_t seen_ = 0;
 };
 

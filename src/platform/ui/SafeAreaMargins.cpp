@@ -1,0 +1,34 @@
+#include "platform/ui/SafeAreaMargins.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform {
+
+TARMAQ_REGISTER_COMPONENT(platform::SafeAreaMargins);
+
+float SafeAreaMargins::UserScale() const {
+    for (const Transform* t = &gameObject().transform(); t; t = t->parent())
+        if (const auto* scaler = t->gameObject().GetComponent<CanvasScaler>()) return scaler->userScale();
+    return 1.f;
+}
+
+void SafeAreaMargins::Apply() {
+    RectTransform* rt = RectTransform::Of(gameObject());
+    if (!rt) return;
+    if (!authored_) {
+        authoredMin_ = rt->offsetMin();
+        authoredMax_ = rt->offsetMax();
+        authored_ = true;
+    }
+    const float scale = UserScale();
+    if (scale == placedFor_) return;
+    placedFor_ = scale;
+    // Margins in canvas units shrink as the canvas units grow: the same pixels.
+    rt->SetOffsetMin(authoredMin_ / scale);
+    rt->SetOffsetMax(authoredMax_ / scale);
+}
+
+}  // namespace platform
