@@ -23,10 +23,12 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UISystem.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
 
@@ -246,7 +248,20 @@ platform::Routine GarageBot::Play() {
                     break;
                 }
                 platform::Vec2 from, to;
-                if (!list || swipes >= kSwipes || !SwipeToward(*list, *widget, from, to)) {
+                if (!list || !SwipeToward(*list, *widget, from, to)) {
+                    // Something is over it for now (a panel sliding in or out): a moment later.
+                    if (swipes >= kPatience) {
+                        const platform::RectTransform* rect = platform::RectTransform::Of(widget->gameObject());
+                        const platform::Graphic* over =
+                            rect ? platform::UISystem::RaycastAt(rect->screenRect().center()) : nullptr;
+                        Log::Info("Autopilot: {} cannot be reached; \"{}\" is over it", touch.what,
+                                  over ? over->gameObject().name() : std::string("nothing"));
+                        break;
+                    }
+                    co_await platform::WaitUnscaled(kActionGap);
+                    continue;
+                }
+                if (swipes >= kSwipes) {
                     Log::Info("Autopilot: {} cannot be reached", touch.what);
                     break;
                 }

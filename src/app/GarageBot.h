@@ -37,6 +37,8 @@ public:
     static constexpr int kPatienceFrames = 1800;
     // Swipes along a card list to bring a card into view before giving up on it.
     static constexpr int kSwipes = 8;
+    // Looks (kActionGap apart) for a widget something covers before giving up on it.
+    static constexpr int kPatience = 25;
 
 private:
     // One touch of a step: what to press, found afresh on every look (the
