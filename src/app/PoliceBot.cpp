@@ -312,7 +312,7 @@ float PoliceBot::ScoreStraight(const LaneSpot& spot, LaneSpot& end) const {
         const float across = glm::length(rel - along * ahead);
         // One on the road ahead comes head-on: the way is shut.
         // (Further off, it will have turned off the road by the time the car gets there.)
-        if (ahead > 8.f && ahead < std::min(length + 30.f, kHeadOnRange) && across < kBlockedAcross) score -= kHeadOn;
+        if (ahead > 15.f && ahead < std::min(length + 30.f, kHeadOnRange) && across < kBlockedAcross) score -= kHeadOn;
     }
     return score;
 }
