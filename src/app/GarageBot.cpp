@@ -231,7 +231,7 @@ platform::Routine GarageBot::Play() {
     constexpr int kSwipeFrames = 8;
     for (const GaragePlan::Step& step : plan) {
         for (const Touch& touch : TouchesFor(step)) {
-            for (int swipes = 0;; ++swipes) {
+            for (int looks = 0, swipes = 0;; ++looks) {
                 platform::Component* widget = touch.widget();
                 if (!widget || !widget->gameObject().activeInHierarchy()) {
                     Log::Info("Autopilot: {} is not on screen", touch.what);
@@ -250,7 +250,7 @@ platform::Routine GarageBot::Play() {
                 platform::Vec2 from, to;
                 if (!list || !SwipeToward(*list, *widget, from, to)) {
                     // Something is over it for now (a panel sliding in or out): a moment later.
-                    if (swipes >= kPatience) {
+                    if (looks >= kPatience) {
                         const platform::RectTransform* rect = platform::RectTransform::Of(widget->gameObject());
                         const platform::Graphic* over =
                             rect ? platform::UISystem::RaycastAt(rect->screenRect().center()) : nullptr;
@@ -261,7 +261,7 @@ platform::Routine GarageBot::Play() {
                     co_await platform::WaitUnscaled(kActionGap);
                     continue;
                 }
-                if (swipes >= kSwipes) {
+                if (++swipes > kSwipes) {
                     Log::Info("Autopilot: {} cannot be reached", touch.what);
                     break;
                 }

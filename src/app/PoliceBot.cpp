@@ -105,8 +105,10 @@ void PoliceBot::Update() {
         return;
     }
     if (car_.Get() != &car->gameObject()) {
+        // A car handed over in a chase is on the move already: no waiting for it to settle.
+        const bool handedOver = plan_ == Plan::Flee && !car_;
         car_ = Ref<GameObject>(&car->gameObject());
-        waited_ = 0.f;
+        waited_ = handedOver ? kStartDelay : 0.f;
     }
     if (waited_ < kStartDelay || car->resetting()) {
         waited_ += dt;

@@ -254,7 +254,7 @@ TEST(GameRun, BadCommandLinesAreOneErrorAndExitOne) {
         {"--headless --frames 2 --service fill_rate=nan", "--service fill_rate=nan: service setting fill_rate"},
         {"--headless --frames 2 --service app_open_value_micros=1e300", "must be a whole number"},
         {"--headless --frames 2 --service novalue", "--service novalue: expected KEY=VALUE"},
-        {"--headless --autopilot mission:x", "--autopilot: expected free, police[:wreck|repair], garage"},
+        {"--headless --autopilot mission:x", "--autopilot: expected free, police[:wreck|repair|flee], garage"},
         {"--headless --autopilot garage:car=2,fly", "--autopilot: unknown garage step 'fly' in 'garage:car=2,fly'"},
         {"--headless --autopilot mission:2:later", "found 'mission:2:later'"},
         {"--headless --autopilot chase", "found 'chase'"},
