@@ -78,7 +78,9 @@ TEST(GameRun, TheFreeRidesBonusOfferIsTakenWithAClickOnYesAndTheMoneyAddsUp) {
     // clear one (as the bot measured it) must have been paid as air time.
     bool clearJump = false;
     for (const auto& m : r.Matches(R"(Autopilot: jump: ([0-9.]+) s in the air)")) clearJump |= std::stof(m[1]) >= 1.6f;
-    if (clearJump) EXPECT_TRUE(r.Has("Reward message: BEST AIR TIME  | ")) << r.output;
+    if (clearJump) {
+        EXPECT_TRUE(r.Has("Reward message: BEST AIR TIME  | ")) << r.output;
+    }
 
     // Walk the log in order: what was announced, pooled, offered and paid.
     std::vector<int> announced, paid;
