@@ -339,7 +339,8 @@ bool PoliceBot::PlanGetaway(const VehicleController& car) {
         float score = ScoreStraight(spots_[i], end);
         if (score <= -kFar) continue;
         // Turning round costs the lead it has; at speed, all of it.
-        if (glm::dot(LaneRouter::LaneDirection(spots_[i]), fwd) < -0.3f) score -= car.speed() > 40.f ? kHeadOn * 3.f : kTurnRound;
+        if (glm::dot(LaneRouter::LaneDirection(spots_[i]), fwd) < -0.3f)
+            score -= car.speed() > 40.f ? kHeadOn * 3.f : kTurnRound;
         // Where the straight ends, the best straight on (ahead, left or right).
         const Vec3 endAt = LaneRouter::LanePoint(end);
         const Vec3 dir = LaneRouter::LaneDirection(end);
@@ -373,7 +374,8 @@ void PoliceBot::Flee(VehicleController& car, DrivingInput& in, float dt) {
     replanIn_ -= dt;
     // Again every few seconds (the police move), and before the braking for
     // the end of the way begins.
-    const bool nearEnd = hasTrack_ && driver_.along() > track_.length() - kReplanAhead && replanIn_ < kReplanEvery - 1.f;
+    const bool nearEnd =
+        hasTrack_ && driver_.along() > track_.length() - kReplanAhead && replanIn_ < kReplanEvery - 1.f;
     if (!hasTrack_ || replanIn_ <= 0.f || nearEnd) {
         replanIn_ = kReplanEvery;
         hasTrack_ = PlanGetaway(car);

@@ -128,9 +128,9 @@ TEST(GameRun, TheAutopilotsFreeRideEarnsMoney) {
     EXPECT_GT(std::stoi(money.output), 0) << money.output;
 }
 
-// The player's car left standing in the middle of a crossing for ten
-// minutes: the traffic round it must find its way (the seed is one that
-// used to lock every car in the city up within two minutes).
+// The player's car driven into the crossing ahead of it and left standing
+// there, turned across it, for ten minutes: the traffic round it must find
+// its way.
 TEST(GameRun, TrafficStillMovesAfterTenMinutesWithThePlayerParkedAcrossACrossing) {
     const GameOutput r = Tarmaq("--headless --scene GameScene --autopilot park --seed 4 --seconds 610", "parked");
     ASSERT_EQ(r.exitCode, 0) << r.output;
