@@ -102,6 +102,48 @@ TEST(Replay, AGarageVisitWithPurchasesPlaysBackToTheSameState) {
         EXPECT_TRUE(replayed.Has(b)) << b << "\n" << replayed.output;
 }
 
+// Every other bot plays through the input a player gives (touches, keys, the
+// driving controls), so its run replays too, and the replay does what the
+// bot did.
+TEST(Replay, EveryBotsRunPlaysBackToTheSameState) {
+    struct Case {
+        std::string name, args;
+        std::string done;   // logged in the recording once the bot has done its part
+        std::string again;  // the game's own line of it, which the replay logs too (empty: none)
+        int seconds;
+    };
+    const std::string settings = "Settings closed: music 0.30, sound 0.60, controls wheel";
+    const std::string escaped = "Police: the player escaped; 1000 on the way";
+    const Case cases[] = {
+        {"shop", "--autopilot shop:pack3 --seed 3", "ShopBot: shop closed", "Purchase Complete - Product: packshop3_1999",
+         40},
+        {"settings", "--autopilot settings:wheel --seed 3", settings, settings, 40},
+        {"police", "--autopilot police --seed 8", escaped, escaped, 60},
+        {"park", "--autopilot park --scene GameScene --seed 4", "ParkBot: parked across crossing", "", 90},
+    };
+    for (const Case& c : cases) {
+        const fs::path root = platform::Paths::DataDir() / ("replay-" + c.name);
+        fs::create_directories(root);
+        const fs::path tape = root / "run.tape";
+        const std::string data = "replay-" + c.name + "/data";
+        if (c.name == "police") {
+            ASSERT_EQ(Tarmaq("save set selected_vehicle_id int 8", data).exitCode, 0);
+            ASSERT_EQ(Tarmaq("save set unlock_vehicle_8 bool true", data).exitCode, 0);
+        }
+        const GameOutput recorded =
+            Tarmaq("--headless " + c.args + " --seconds " + std::to_string(c.seconds) + " --record " + Quoted(tape), data);
+        ASSERT_EQ(recorded.exitCode, 0) << c.name << "\n" << recorded.output;
+        ASSERT_TRUE(recorded.Has(c.done)) << c.name << "\n" << recorded.output;
+        const GameOutput replayed = RunGame("--replay " + Quoted(tape));
+        EXPECT_EQ(replayed.exitCode, 0) << c.name << "\n" << replayed.output;
+        EXPECT_TRUE(replayed.Has("Replay matched the recording: " + std::to_string(c.seconds * 60) + " frames"))
+            << c.name << "\n" << replayed.output;
+        if (!c.again.empty()) {
+            EXPECT_TRUE(replayed.Has(c.again)) << c.name << "\n" << replayed.output;
+        }
+    }
+}
+
 TEST(Replay, AFileThatIsNotAWholeRecordingOrAFolderInUseIsAClearError) {
     const fs::path root = platform::Paths::DataDir() / "replay-bad";
     fs::create_directories(root / "used");
