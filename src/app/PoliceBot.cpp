@@ -31,6 +31,7 @@ constexpr float kStraightLook = 700.f;
 constexpr float kBlockedAcross = 18.f;
 constexpr float kHeadOn = 600.f;
 constexpr float kHeadOnRange = 350.f;
+constexpr float kNose = 15.f;
 constexpr float kTurnRound = 250.f;
 constexpr float kTurn = 40.f;
 // A new plan every so many seconds, and once the end of the way is this near.
@@ -312,9 +313,11 @@ float PoliceBot::ScoreStraight(const LaneSpot& spot, LaneSpot& end) const {
         rel.y = 0.f;
         const float ahead = glm::dot(rel, along);
         const float across = glm::length(rel - along * ahead);
-        // One on the road ahead comes head-on: the way is shut.
-        // (Further off, it will have turned off the road by the time the car gets there.)
-        if (ahead > 15.f && ahead < std::min(length + 30.f, kHeadOnRange) && across < kBlockedAcross) score -= kHeadOn;
+        // One on the road ahead comes head-on: the way is shut. (One at the
+        // car's nose follows whichever way it goes; one further off will
+        // have turned off the road by the time the car gets there.)
+        const bool onTheWay = ahead > kNose && ahead < std::min(length + 30.f, kHeadOnRange) && across < kBlockedAcross;
+        if (onTheWay) score -= kHeadOn;
     }
     return score;
 }
