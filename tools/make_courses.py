@@ -28,7 +28,8 @@ and after the landing; a teleport zone under the whole course.
 
 Level_Jump_NN (1..3): a run-up, a kicker (3 to 4 m) over a gap (9 to 15 m), a
 landing slope under six score rings (10 to 60 points times the level), the
-result line that stores a better score; a teleport point on the run-up and a
+result line that stores a better score and the wait-to-win finish round it
+up to the end barrier; a teleport point on the run-up and a
 teleport zone under the course put a car that falls short back there.
 Run it again after changing the numbers below; its output is committed.
 """
@@ -443,11 +444,16 @@ def jump(level):
     res = trigger("Result", [0, 2, z_end + 8], [30, 4, 12], [{"type": "TriggerCheckingResult", "levelId": level}],
                   [visual("Mark", [0, -1.99, 0], [30, 0.02, 12], "#ffd23f", emissive=True)])
     kids.append(res)
+    # The win: a car that made the jump and rolls to a stop on the field past
+    # the result line (up to the end barrier) for the finish's wait.
+    fin_len = 22.0
+    kids.append(trigger("Finish", [0, 2, z_end + 14 - fin_len / 2], [30, 4, fin_len], [{"type": "TriggerWaitComplete"}]))
     route = [point(0, -8, 60), point(0, z_kick, 60), point(0, z_lip, 60, kick_h),
              point(0, z_land - 20, 60, land_top / 2), point(0, z_field, 16), point(0, z_end + 8, 0)]
     write(course("Level_Jump_%02d" % level, [JUMP_ORIGIN[0] + 80 * (level - 1), 0, JUMP_ORIGIN[2]], kids, route,
                  starts=3),
-          "Jump course %d: a %.1f m kicker over a %.0f m gap, six score rings (%d to %d), the result line."
+          "Jump course %d: a %.1f m kicker over a %.0f m gap, six score rings (%d to %d), the result line, "
+          "the wait-to-win finish."
           % (level, kick_h, gap, 10 * level, 60 * level))
 
 

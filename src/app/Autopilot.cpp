@@ -81,7 +81,7 @@ void Autopilot::Update() {
     last_ = pos;
     hasLast_ = true;
     if (Time::time() >= nextReport_) {
-        nextReport_ += 10.0;
+        nextReport_ = (std::floor(Time::time() / 10.0) + 1.0) * 10.0;  // on the tens, a late start too
         Log::Info("Autopilot: {:.0f} m driven, {:.0f} km/h at ({:.0f}, {:.0f})", driven_, car->speed(), pos.x, pos.z);
     }
     if (dt > 0.f) Drive(*car, in);

@@ -58,7 +58,7 @@ std::optional<AutopilotMode> ParseAutopilot(const std::string& text) {
     using Kind = AutopilotMode::Kind;
     AutopilotMode mode;
     if (text.empty() || text == "free") mode.kind = Kind::FreeRide;
-    else if (text == "police" || text == "police:wreck" || text == "police:repair") {
+    else if (text == "police" || text == "police:wreck" || text == "police:repair" || text == "police:flee") {
         mode.kind = Kind::Police;
         mode.choice = text == "police" ? "" : text.substr(7);
     }
@@ -131,7 +131,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     CLI::Option* autopilotOption =
         cli.add_option("--autopilot", autopilot,
                        "A driver bot plays: free (the default), mission:ID[:missout|restart|ads|idle|crash|short], "
-                       "police[:wreck|repair], garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park, "
+                       "police[:wreck|repair|flee], garage[:PLAN], shop:pack1|pack2|pack3|removeads|free|look, park, "
                        "settings[:wheel|buttons|tilt[:alert]|keys[:drive|look]], touch[:layout|edit]")
             ->expected(0, 1);
     cli.add_flag("--demo", o.demo, "The renderer demo scene");
@@ -184,7 +184,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
                 Refuse(err, "--autopilot", why + " in '" + autopilot + "'");
             else
                 Refuse(err, "--autopilot",
-                       "expected free, police[:wreck|repair], garage[:PLAN], "
+                       "expected free, police[:wreck|repair|flee], garage[:PLAN], "
                        "mission:ID[:missout|restart|ads|idle|crash|short], shop:ITEM, park, "
                        "settings[:wheel|buttons|tilt[:alert]|keys[:drive|look]], touch[:layout|edit], found '" + autopilot + "'");
             return std::nullopt;

@@ -28,8 +28,9 @@ bool SameText(std::string_view a, std::string_view b) {
            });
 }
 
-// A press at the centre of `widget` would land on it (nothing drawn over it).
-bool Reachable(const Component& widget) {
+}  // namespace
+
+bool DialogAnswerer::Reachable(const Component& widget) {
     const RectTransform* rect = RectTransform::Of(widget.gameObject());
     if (!rect) return false;
     const Graphic* hit = UISystem::RaycastAt(rect->screenRect().center());
@@ -38,8 +39,6 @@ bool Reachable(const Component& widget) {
         if (t == &widget.transform()) return true;
     return false;
 }
-
-}  // namespace
 
 Button* DialogAnswerer::FindButton(std::string_view caption, std::string_view objectName) {
     Button* found = nullptr;
@@ -70,8 +69,8 @@ Button* DialogAnswerer::FindButtonUnder(GameObject& root, std::string_view capti
     return nullptr;
 }
 
-void DialogAnswerer::Press(const Button& button) {
-    Press(RectTransform::Of(button.gameObject())->screenRect().center());
+void DialogAnswerer::Press(const Component& widget) {
+    if (const RectTransform* rect = RectTransform::Of(widget.gameObject())) Press(rect->screenRect().center());
 }
 
 bool DialogAnswerer::PressButton(std::string_view caption, std::string_view objectName) {

@@ -14,6 +14,7 @@
 
 namespace platform {
 class Button;
+class Component;
 class GameObject;
 class Label;
 }  // namespace platform
@@ -46,8 +47,12 @@ public:
     // by name only.
     platform::Button* FindButton(std::string_view caption, std::string_view objectName);
 
-    // A press and release at the button's centre, queued as a person's.
-    void Press(const platform::Button& button);
+    // A press and release at the centre of a widget (a button, a toggle, a
+    // card), queued as a person's.
+    void Press(const platform::Component& widget);
+    // A press at the widget's centre would land on it: it is on screen and
+    // nothing is drawn over it.
+    static bool Reachable(const platform::Component& widget);
     // Presses the button FindButton finds, unless a press went in less than
     // kPressInterval ago; true when it pressed.
     bool PressButton(std::string_view caption, std::string_view objectName);

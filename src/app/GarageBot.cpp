@@ -1,6 +1,8 @@
 #include "GarageBot.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "Autopilot.h"
 #include "game/catalogue/CarInforMonitor.h"
@@ -19,8 +21,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UISystem.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
 
@@ -48,11 +56,21 @@ platform::Button* UpgradeButton(game::DetailCarInfoUI& panel, Kind kind) {
     }
 }
 
-void Tab(const platform::Ref<platform::Toggle>& toggle, const char* name) {
-    if (platform::Toggle* t = toggle.Get()) {
-        Log::Info("Autopilot: opening the {} tab", name);
-        t->SetIsOn(true);
-    }
+GarageUI* Garage() { return GarageUI::staticScript.Get(); }
+
+game::DetailCarInfoUI* CarPanel() { return Garage() ? Garage()->detailCarInfo.Get() : nullptr; }
+game::DetailCarInfoUI* RimPanel() { return Garage() ? Garage()->detailLazangInfo.Get() : nullptr; }
+game::DetailCarInfoUI* PaintPanel() { return Garage() ? Garage()->detailPaintInfo.Get() : nullptr; }
+
+// The widget lies inside the list's window (a card scrolled out of it is
+// clipped, and a press there would land on whatever is beside it).
+bool InView(const platform::ScrollRect* list, const platform::Component& widget) {
+    if (!list) return true;
+    const platform::RectTransform* view = list->viewport();
+    const platform::RectTransform* rect = platform::RectTransform::Of(widget.gameObject());
+    if (!view || !rect) return false;
+    const platform::UIRect window = view->screenRect(), box = rect->screenRect();
+    return box.min().x >= window.min().x - 0.5f && box.max().x <= window.max().x + 0.5f;
 }
 
 }  // namespace
@@ -63,13 +81,20 @@ void GarageBot::Update() {
     if (!handedOver_) answerer_.Update(platform::Time::unscaledDeltaTime());
 }
 
-bool GarageBot::Press(platform::Button* button, const char* what) {
-    if (!button || !button->gameObject().activeInHierarchy()) {
-        Log::Info("Autopilot: {} is not on screen", what);
-        return false;
-    }
-    Log::Info("Autopilot: pressing {}", what);
-    button->Press();
+bool GarageBot::SwipeToward(const platform::ScrollRect& list, const platform::Component& widget, platform::Vec2& from,
+                            platform::Vec2& to) {
+    const platform::RectTransform* view = list.viewport();
+    const platform::RectTransform* rect = platform::RectTransform::Of(widget.gameObject());
+    if (!view || !rect) return false;
+    const platform::UIRect window = view->screenRect();
+    const platform::Vec2 centre = window.center();
+    // The finger goes down in the middle of the list and moves the way the
+    // content has to go, at most half the window at a time.
+    const float reach = window.size().x * 0.5f;
+    const float shift = std::clamp(centre.x - rect->screenRect().center().x, -reach, reach);
+    if (std::abs(shift) < 1.f) return false;
+    from = centre;
+    to = centre + platform::Vec2(shift, 0.f);
     return true;
 }
 
@@ -107,49 +132,73 @@ std::vector<GaragePlan::Step> GarageBot::ChooseForMe() const {
     return {{Kind::Drive, 0}};
 }
 
-void GarageBot::Do(const GaragePlan::Step& step) {
-    GarageUI* g = GarageUI::staticScript.Get();
-    if (!g) return;
+std::vector<GarageBot::Touch> GarageBot::TouchesFor(const GaragePlan::Step& step) const {
+    using platform::Component;
+    using platform::ScrollRect;
+    using Panel = game::DetailCarInfoUI* (*)();
+    auto tab = [](const char* name, platform::Ref<platform::Toggle> GarageUI::*toggle) {
+        return Touch{std::string("the ") + name + " tab",
+                     [toggle]() -> Component* { return Garage() ? (Garage()->*toggle).Get() : nullptr; }, nullptr,
+                     true};
+    };
+    auto button = [](const char* what, Panel panel, platform::Ref<platform::Button> game::DetailCarInfoUI::*b) {
+        return Touch{what,
+                     [panel, b]() -> Component* {
+                         game::DetailCarInfoUI* d = panel();
+                         return d ? (d->*b).Get() : nullptr;
+                     },
+                     nullptr, false};
+    };
+    auto card = [](std::string what, std::function<Component*(GarageUI&)> find,
+                   platform::Ref<ScrollRect> GarageUI::*scroll) {
+        return Touch{std::move(what), [find]() -> Component* { return Garage() ? find(*Garage()) : nullptr; },
+                     [scroll]() -> ScrollRect* { return Garage() ? (Garage()->*scroll).Get() : nullptr; }, true};
+    };
+    const int id = step.id;
+    const std::string n = std::to_string(id);
+    using Detail = game::DetailCarInfoUI;
     switch (step.kind) {
-        case Kind::Car: {
-            Tab(g->carToggle, "cars");
-            if (game::ShopItemCarUI* card = CardWithId(g->cachedCarShopItems(), step.id)) {
-                Log::Info("Autopilot: choosing car {}", step.id);
-                card->Select();
-            }
-            if (g->detailCarInfo) Press(g->detailCarInfo->unlockBttn.Get(), "\"Buy car\"");
-            break;
-        }
+        case Kind::Car:
+            return {tab("cars", &GarageUI::carToggle),
+                    card("car " + n + "'s card",
+                         [id](GarageUI& g) -> Component* { return CardWithId(g.cachedCarShopItems(), id); },
+                         &GarageUI::carsScroll),
+                    button("\"Buy car\"", &CarPanel, &Detail::unlockBttn)};
         case Kind::Speed:
         case Kind::Acceleration:
         case Kind::Handling:
-        case Kind::Nitro:
-            if (g->detailCarInfo) Press(UpgradeButton(*g->detailCarInfo, step.kind), "\"Upgrade\"");
-            break;
+        case Kind::Nitro: {
+            const Kind kind = step.kind;
+            return {{"\"Upgrade\"",
+                     [kind]() -> Component* { return CarPanel() ? UpgradeButton(*CarPanel(), kind) : nullptr; },
+                     nullptr, false}};
+        }
         case Kind::Rim:
-            Tab(g->lazangToggle, "rims");
-            if (game::LazangShopItemUI* card = CardWithId(g->cachedLazangShopItems(), step.id)) card->Select();
-            if (g->detailLazangInfo) {
-                Press(g->detailLazangInfo->unlockBttn.Get(), "\"Buy rim\"");
-                Press(g->detailLazangInfo->useBttn.Get(), "\"Use rim\"");
-            }
-            break;
+            return {tab("rims", &GarageUI::lazangToggle),
+                    card("rim " + n + "'s card",
+                         [id](GarageUI& g) -> Component* { return CardWithId(g.cachedLazangShopItems(), id); },
+                         &GarageUI::lazangScroll),
+                    button("\"Buy rim\"", &RimPanel, &Detail::unlockBttn),
+                    button("\"Use rim\"", &RimPanel, &Detail::useBttn)};
         case Kind::Paint:
-        case Kind::LookAtPaint:
-            Tab(g->paintToggle, "paints");
-            if (game::PaintShopItemUI* card = CardWithId(g->cachedPaintShopItems(), step.id)) card->Select();
+        case Kind::LookAtPaint: {
+            std::vector<Touch> touches = {
+                tab("paints", &GarageUI::paintToggle),
+                card("paint " + n + "'s card",
+                     [id](GarageUI& g) -> Component* { return CardWithId(g.cachedPaintShopItems(), id); },
+                     &GarageUI::paintScroll)};
             if (step.kind == Kind::LookAtPaint) {
-                Tab(g->carToggle, "cars");
-            } else if (g->detailPaintInfo) {
-                Press(g->detailPaintInfo->unlockBttn.Get(), "\"Buy paint\"");
-                Press(g->detailPaintInfo->useBttn.Get(), "\"Use paint\"");
+                touches.push_back(tab("cars", &GarageUI::carToggle));
+            } else {
+                touches.push_back(button("\"Buy paint\"", &PaintPanel, &Detail::unlockBttn));
+                touches.push_back(button("\"Use paint\"", &PaintPanel, &Detail::useBttn));
             }
-            break;
+            return touches;
+        }
         case Kind::Drive:
-            Tab(g->carToggle, "cars");
-            if (g->detailCarInfo) Press(g->detailCarInfo->useBttn.Get(), "\"Drive\"");
-            break;
+            return {tab("cars", &GarageUI::carToggle), button("\"Drive\"", &CarPanel, &Detail::useBttn)};
     }
+    return {};
 }
 
 platform::Routine GarageBot::Play() {
@@ -158,11 +207,14 @@ platform::Routine GarageBot::Play() {
     bool pressed = false;
     for (int frame = 0; !GarageUI::staticScript; ++frame) {
         game::TarmaqUI* hud = game::TarmaqUI::staticScript.Get();
-        if (!pressed && hud && hud->garageGO && frame > 60) {
-            pressed = Press(hud->garageGO->GetComponent<platform::Button>(), "the HUD's \"Garage\"");
-        } else if (pressed) {
+        platform::Button* garage = hud && hud->garageGO ? hud->garageGO->GetComponent<platform::Button>() : nullptr;
+        if (!pressed && garage && frame > 60 && DialogAnswerer::Reachable(*garage)) {
+            Log::Info("Autopilot: pressing the HUD's \"Garage\"");
+            answerer_.Press(*garage);
+            pressed = true;
+        } else if (pressed && answerer_.PressButton("OK", "OkButton")) {
             // "Back to garage?": its OK once the panel has come in.
-            if (platform::Button* ok = answerer_.FindButton("OK", "OkButton")) Press(ok, "\"OK\"");
+            Log::Info("Autopilot: pressing \"OK\"");
         }
         if (frame == kPatienceFrames) Log::Error("Autopilot: no garage reached; start with --scene GarageScene");
         co_await platform::NextFrame();
@@ -174,9 +226,59 @@ platform::Routine GarageBot::Play() {
     } else if (auto parsed = GaragePlan::Parse(mode_.garagePlan)) {
         plan = *parsed;
     }
+    platform::Input& input = platform::Input::Get();
+    constexpr int64_t kFinger = platform::Input::kMouseTouchId;
+    constexpr int kSwipeFrames = 8;
     for (const GaragePlan::Step& step : plan) {
-        Do(step);
-        co_await platform::WaitUnscaled(kActionGap);
+        for (const Touch& touch : TouchesFor(step)) {
+            for (int looks = 0, swipes = 0;; ++looks) {
+                platform::Component* widget = touch.widget();
+                if (!widget || !widget->gameObject().activeInHierarchy()) {
+                    Log::Info("Autopilot: {} is not on screen", touch.what);
+                    break;
+                }
+                const auto* toggle = widget->gameObject().GetComponent<platform::Toggle>();
+                if (touch.skipWhenOn && toggle && toggle->isOn()) break;
+                platform::ScrollRect* list = touch.list ? touch.list() : nullptr;
+                if (DialogAnswerer::Reachable(*widget) && InView(list, *widget)) {
+                    const auto* selectable = dynamic_cast<const platform::Selectable*>(widget);
+                    Log::Info("Autopilot: pressing {}{}", touch.what,
+                              selectable && !selectable->IsInteractable() ? " (it does not take presses now)" : "");
+                    answerer_.Press(*widget);
+                    break;
+                }
+                platform::Vec2 from, to;
+                if (!list || !SwipeToward(*list, *widget, from, to)) {
+                    // Something is over it for now (a panel sliding in or out): a moment later.
+                    if (looks >= kPatience) {
+                        const platform::RectTransform* rect = platform::RectTransform::Of(widget->gameObject());
+                        const platform::Graphic* over =
+                            rect ? platform::UISystem::RaycastAt(rect->screenRect().center()) : nullptr;
+                        Log::Info("Autopilot: {} cannot be reached; \"{}\" is over it", touch.what,
+                                  over ? over->gameObject().name() : std::string("nothing"));
+                        break;
+                    }
+                    co_await platform::WaitUnscaled(kActionGap);
+                    continue;
+                }
+                if (++swipes > kSwipes) {
+                    Log::Info("Autopilot: {} cannot be reached", touch.what);
+                    break;
+                }
+                // A finger's swipe along the list, a frame at a time.
+                Log::Info("Autopilot: swiping the list {:.0f} px for {}", to.x - from.x, touch.what);
+                input.QueuePointer(kFinger, platform::PointerPhase::Down, from);
+                for (int i = 1; i <= kSwipeFrames; ++i) {
+                    co_await platform::NextFrame();
+                    input.QueuePointer(kFinger, platform::PointerPhase::Move,
+                                       glm::mix(from, to, static_cast<float>(i) / kSwipeFrames));
+                }
+                co_await platform::NextFrame();
+                input.QueuePointer(kFinger, platform::PointerPhase::Up, to);
+                co_await platform::WaitUnscaled(kActionGap);
+            }
+            co_await platform::WaitUnscaled(kActionGap);
+        }
     }
     Log::Info("Autopilot: garage done with {} money left", game::UserProgress::Money());
     co_await platform::WaitUntil([] {

@@ -24,6 +24,21 @@ namespace app {
 namespace {
 
 constexpr float kFar = std::numeric_limits<float>::max();
+// The getaway: metres of straight road it looks along, how near a road a
+// police car blocks it, and what a chaser ahead, turning round and a turn
+// at the end cost (in metres of straight).
+constexpr float kStraightLook = 700.f;
+constexpr float kBlockedAcross = 18.f;
+constexpr float kHeadOn = 600.f;
+constexpr float kHeadOnRange = 350.f;
+constexpr float kNose = 15.f;
+constexpr float kTurnRound = 250.f;
+constexpr float kTurn = 40.f;
+// A new plan every so many seconds, and once the end of the way is this near.
+constexpr float kReplanEvery = 6.f;
+constexpr float kReplanAhead = 350.f;
+// Seconds the seek waits for a repair it asked for.
+constexpr float kRepairPatience = 40.f;
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -48,6 +63,8 @@ const char* PhaseName(int p) {
 }  // namespace
 
 PoliceBot::PoliceBot(const AutopilotMode& mode) {
+    spots_.reserve(16);
+    chasers_.reserve(16);
     if (mode.choice == "wreck") plan_ = Plan::Wreck;
     else if (mode.choice == "repair") plan_ = Plan::RepairInChase;
     else if (mode.choice == "flee") plan_ = Plan::Flee;
@@ -89,8 +106,10 @@ void PoliceBot::Update() {
         return;
     }
     if (car_.Get() != &car->gameObject()) {
+        // A car handed over in a chase is on the move already: no waiting for it to settle.
+        const bool handedOver = plan_ == Plan::Flee && !car_;
         car_ = Ref<GameObject>(&car->gameObject());
-        waited_ = 0.f;
+        waited_ = handedOver ? kStartDelay : 0.f;
     }
     if (waited_ < kStartDelay || car->resetting()) {
         waited_ += dt;
@@ -100,7 +119,7 @@ void PoliceBot::Update() {
     if (!planner_.surveyed()) planner_.Survey();
     planner_.router().Sync(*net);
     if (Time::time() >= nextReport_) {
-        nextReport_ += 10.0;
+        nextReport_ = (std::floor(Time::time() / 10.0) + 1.0) * 10.0;  // on the tens, a late start too
         const Vec3 p = car->transform().position();
         Log::Info("PoliceBot: {} at ({:.0f}, {:.0f}), {:.0f} km/h, HP {}, nearest chaser {:.0f} m",
                   PhaseName(static_cast<int>(phase_)), p.x, p.z, car->speed(), HealthOf(*car),
@@ -157,8 +176,9 @@ void PoliceBot::Step(VehicleController& car, DrivingInput& in, float dt) {
         case Phase::Crash: Crash(car, in, dt); return;
         case Phase::Wrecked:
             // Taps the gas (the dialog opens on the next driving input) until
-            // the dialog has repaired the car.
-            if (HealthOf(car) >= 100) {
+            // the dialog has repaired the car (a police car may knock a
+            // point or two off it again at once).
+            if (HealthOf(car) > 0) {
                 Log::Info("PoliceBot: repaired");
                 if (plan_ == Plan::Flee) {
                     SetPhase(Phase::Flee);
@@ -212,6 +232,21 @@ float PoliceBot::NearestChaser(const Vec3& from) const {
 }
 
 void PoliceBot::Seek(VehicleController& car, DrivingInput& in, float dt) {
+    // Into a chase whole: a hurt car is repaired with the HUD's button first
+    // (after its ad), standing still.
+    if (plan_ == Plan::Escape && HealthOf(car) < 100 && repairWait_ < kRepairPatience) {
+        if (repairWait_ == 0.f && dialogs_.PressButton("REPAIR", "Repair")) {
+            Log::Info("PoliceBot: repairing before the chase with HP {}", HealthOf(car));
+            repairWait_ = dt;
+        } else if (repairWait_ > 0.f) {
+            repairWait_ += dt;
+        } else {
+            repairWait_ = kRepairPatience;  // no button (the car is not hurt enough for one)
+        }
+        in.brake = car.forwardSpeed() > 0.5f ? 1.f : 0.f;
+        in.handbrake = car.speed() < 3.f;
+        return;
+    }
     if (Unstick(car, in, dt)) return;
     const Vec3 pos = car.transform().position();
     game::AIAdapter* cop = NearestCopInTraffic(pos);
@@ -264,35 +299,88 @@ bool PoliceBot::PlanTo(const VehicleController& car, const Vec3& goal) {
     return planner_.Build(car, leg, track_);
 }
 
+float PoliceBot::ScoreStraight(const LaneSpot& spot, LaneSpot& end) const {
+    float run = 0.f;
+    end = planner_.router().Ahead(spot, kStraightLook, &run);
+    const Vec3 a = LaneRouter::LanePoint(spot);
+    const Vec3 line = LaneRouter::LanePoint(end) - a;
+    const Vec3 along = FlatDir(line);
+    const float length = glm::length(Vec2(line.x, line.z));
+    if (length < 1.f) return -kFar;
+    float score = std::min(run, kStraightLook);
+    for (const Vec3& c : chasers_) {
+        Vec3 rel = c - a;
+        rel.y = 0.f;
+        const float ahead = glm::dot(rel, along);
+        const float across = glm::length(rel - along * ahead);
+        // One on the road ahead comes head-on: the way is shut. (One at the
+        // car's nose follows whichever way it goes; one further off will
+        // have turned off the road by the time the car gets there.)
+        const bool onTheWay = ahead > kNose && ahead < std::min(length + 30.f, kHeadOnRange) && across < kBlockedAcross;
+        if (onTheWay) score -= kHeadOn;
+    }
+    return score;
+}
+
 bool PoliceBot::PlanGetaway(const VehicleController& car) {
-    TrafficNetwork* net = TrafficNetwork::Current();
     game::PoliceCommander* police = Commander();
     const Vec3 pos = car.transform().position();
-    Vec3 centre(0.f);
-    int n = 0;
+    const Vec3 fwd = FlatDir(car.transform().forward());
+    chasers_.clear();
     if (police)
         for (const auto& r : police->policeCars)
             if (const game::AIAdapter* cop = r.Get())
-                if (cop->state() == game::AIAdapter::State::Chase) {
-                    centre += cop->transform().position();
-                    ++n;
-                }
-    // On the move: on the way it is going; otherwise away from the chasers' middle.
-    Vec3 away = n > 0 && car.speed() < 30.f ? FlatDir(pos - centre / static_cast<float>(n))
-                                             : FlatDir(car.transform().forward());
-    if (glm::length(away) < 0.5f) away = FlatDir(car.transform().forward());
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const std::optional<LaneHit> hit = net->RandomPointInRing(pos, 250.f, 500.f, away);
-        if (hit && PlanTo(car, hit->point)) return true;
+                if (cop->state() == game::AIAdapter::State::Chase) chasers_.push_back(cop->transform().position());
+    LaneRouter& router = planner_.router();
+    spots_.clear();
+    router.SpotsNear(pos, 12.f, spots_);
+    const size_t here = spots_.size();
+    float best = -kFar;
+    LaneSpot goal;
+    for (size_t i = 0; i < here; ++i) {
+        LaneSpot end;
+        float score = ScoreStraight(spots_[i], end);
+        if (score <= -kFar) continue;
+        // Turning round costs the lead it has; at speed, all of it.
+        if (glm::dot(LaneRouter::LaneDirection(spots_[i]), fwd) < -0.3f)
+            score -= car.speed() > 40.f ? kHeadOn * 3.f : kTurnRound;
+        // Where the straight ends, the best straight on (ahead, left or right).
+        const Vec3 endAt = LaneRouter::LanePoint(end);
+        const Vec3 dir = LaneRouter::LaneDirection(end);
+        float bestNext = -kFar;
+        LaneSpot next;
+        for (const Vec3& way : {dir, glm::cross(kUp, dir), -glm::cross(kUp, dir)}) {
+            const std::optional<LaneSpot> on = router.Nearest(endAt + way * 30.f, way, 12.f);
+            if (!on || glm::dot(LaneRouter::LaneDirection(*on), way) < 0.9f) continue;
+            LaneSpot nextEnd;
+            const float s = ScoreStraight(router.AwayFromEnds(*on, 8.f), nextEnd) - (way == dir ? 0.f : kTurn);
+            if (s > bestNext) {
+                bestNext = s;
+                next = nextEnd;
+            }
+        }
+        const bool goesOn = bestNext > -kFar;
+        const float total = score + (goesOn ? 0.5f * bestNext : 0.f);
+        if (total > best) {
+            best = total;
+            goal = goesOn ? next : end;
+        }
     }
-    return false;
+    if (!goal) return false;
+    driver_.Reset();
+    track_.Clear();
+    return planner_.Race(car, router.Behind(goal, 10.f), 10.f, track_);
 }
 
 void PoliceBot::Flee(VehicleController& car, DrivingInput& in, float dt) {
     if (Unstick(car, in, dt)) return;
     replanIn_ -= dt;
-    if (!hasTrack_ || replanIn_ <= 0.f || driver_.along() > track_.length() - 30.f) {
-        replanIn_ = 25.f;
+    // Again every few seconds (the police move), and before the braking for
+    // the end of the way begins.
+    const bool nearEnd =
+        hasTrack_ && driver_.along() > track_.length() - kReplanAhead && replanIn_ < kReplanEvery - 1.f;
+    if (!hasTrack_ || replanIn_ <= 0.f || nearEnd) {
+        replanIn_ = kReplanEvery;
         hasTrack_ = PlanGetaway(car);
     }
     if (!hasTrack_) {

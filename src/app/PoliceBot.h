@@ -14,7 +14,10 @@
 // It drives through the same controls a player uses and presses the
 // dialogs' buttons through queued pointer presses, and it logs each step and
 // what it measured ("PoliceBot: ...").
+#include <vector>
+
 #include "DialogAnswerer.h"
+#include "LaneRouter.h"
 #include "Options.h"
 #include "RoutePlanner.h"
 #include "Track.h"
@@ -58,8 +61,13 @@ private:
     void Crash(platform::VehicleController& car, platform::DrivingInput& in, float dt);
     // A track along the roads to the lanes at `goal`; false when there is no way.
     bool PlanTo(const platform::VehicleController& car, const platform::Vec3& goal);
-    // A destination far from the police, away from where they are.
+    // A getaway along the lanes: the straight road the car can take that
+    // runs longest without a chaser on it ahead, and the best straight on
+    // from where it ends, flat out.
     bool PlanGetaway(const platform::VehicleController& car);
+    // How good the straight from `spot` is to flee along (its length, less
+    // much for each chaser on it ahead); `end` gets where it ends.
+    float ScoreStraight(const LaneSpot& spot, LaneSpot& end) const;
     game::AIAdapter* NearestCopInTraffic(const platform::Vec3& from) const;
     float NearestChaser(const platform::Vec3& from) const;
     // Backs off when it has pushed and got nowhere; true while backing.
@@ -74,6 +82,9 @@ private:
     TrackDriver driver_;
     DialogAnswerer dialogs_;
     bool hasTrack_ = false;
+    std::vector<LaneSpot> spots_;
+    std::vector<platform::Vec3> chasers_;  // where the chasing police cars are, at the last plan
+    float repairWait_ = 0.f;  // s the seek has waited for the repair it asked for before the chase
 
     platform::Ref<platform::GameObject> car_;
     float waited_ = 0.f;

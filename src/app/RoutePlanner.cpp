@@ -339,6 +339,26 @@ float RoutePlanner::PlanJump(int lastTarget, Leg& best) {
     return bestCost;
 }
 
+bool RoutePlanner::Race(const VehicleController& car, const LaneSpot& to, float after, Track& track) {
+    if (FindJoins(car) == 0) return false;
+    int pick = -1;
+    float least = kNever;
+    for (int j = 0; j < joinCount_; ++j) {
+        router_.Search(joins_[j].spot);
+        const float cost = router_.CostTo(to) + joins_[j].cost;
+        if (cost < least) {
+            least = cost;
+            pick = j;
+        }
+    }
+    if (pick < 0 || least >= kNever) return false;
+    const LaneSpot join = joins_[pick].spot;
+    WriteJoin(car, joins_[pick], track);
+    if (!AppendLanes(track, join, router_.Ahead(to, after), Track::kNoLimit)) return false;
+    track.Finish(kCornering, kBraking);
+    return true;
+}
+
 bool RoutePlanner::Build(const VehicleController& car, Leg& leg, Track& track) {
     // On to the lanes where the way to the leg is shortest.
     if (FindJoins(car) == 0) return false;

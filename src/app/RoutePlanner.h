@@ -54,6 +54,7 @@ public:
     CityPlaces& places() { return places_; }
     const CityPlaces& places() const { return places_; }
     LaneRouter& router() { return router_; }
+    const LaneRouter& router() const { return router_; }
 
     // The best leg of the first kind, from `first` round, that the car can
     // reach from where it is, its track written into `track`; false when
@@ -67,6 +68,9 @@ public:
     // the lanes to the spot nearest it, then round whatever stands between
     // by the navigation mesh; false when there is none.
     bool PlanTo(const platform::VehicleController& car, const platform::Vec3& target, Track& track);
+    // Flat out along the lanes from the car to `to` and `after` metres on
+    // (a getaway); false when there is no way.
+    bool Race(const platform::VehicleController& car, const LaneSpot& to, float after, Track& track);
     // Its line in the log.
     void LogLeg(int number, const Leg& leg) const;
 

@@ -78,7 +78,9 @@ TEST(GameRun, TheFreeRidesBonusOfferIsTakenWithAClickOnYesAndTheMoneyAddsUp) {
     // clear one (as the bot measured it) must have been paid as air time.
     bool clearJump = false;
     for (const auto& m : r.Matches(R"(Autopilot: jump: ([0-9.]+) s in the air)")) clearJump |= std::stof(m[1]) >= 1.6f;
-    if (clearJump) EXPECT_TRUE(r.Has("Reward message: BEST AIR TIME  | ")) << r.output;
+    if (clearJump) {
+        EXPECT_TRUE(r.Has("Reward message: BEST AIR TIME  | ")) << r.output;
+    }
 
     // Walk the log in order: what was announced, pooled, offered and paid.
     std::vector<int> announced, paid;
@@ -126,9 +128,9 @@ TEST(GameRun, TheAutopilotsFreeRideEarnsMoney) {
     EXPECT_GT(std::stoi(money.output), 0) << money.output;
 }
 
-// The player's car left standing in the middle of a crossing for ten
-// minutes: the traffic round it must find its way (the seed is one that
-// used to lock every car in the city up within two minutes).
+// The player's car driven into the crossing ahead of it and left standing
+// there, turned across it, for ten minutes: the traffic round it must find
+// its way.
 TEST(GameRun, TrafficStillMovesAfterTenMinutesWithThePlayerParkedAcrossACrossing) {
     const GameOutput r = Tarmaq("--headless --scene GameScene --autopilot park --seed 4 --seconds 610", "parked");
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -254,7 +256,7 @@ TEST(GameRun, BadCommandLinesAreOneErrorAndExitOne) {
         {"--headless --frames 2 --service fill_rate=nan", "--service fill_rate=nan: service setting fill_rate"},
         {"--headless --frames 2 --service app_open_value_micros=1e300", "must be a whole number"},
         {"--headless --frames 2 --service novalue", "--service novalue: expected KEY=VALUE"},
-        {"--headless --autopilot mission:x", "--autopilot: expected free, police[:wreck|repair], garage"},
+        {"--headless --autopilot mission:x", "--autopilot: expected free, police[:wreck|repair|flee], garage"},
         {"--headless --autopilot garage:car=2,fly", "--autopilot: unknown garage step 'fly' in 'garage:car=2,fly'"},
         {"--headless --autopilot mission:2:later", "found 'mission:2:later'"},
         {"--headless --autopilot chase", "found 'chase'"},

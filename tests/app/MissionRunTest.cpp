@@ -167,15 +167,23 @@ TEST(MissionRun, TheMegaRampIsWonAndItsLevelRisesOnlyOnTheFirstWin) {
     EXPECT_EQ(Stored("ramping_lv", "megaramp"), 2) << "only the first win raises it";
 }
 
-// The jump zone of level 1: the bot's jump scores and the score is stored; a
-// run at a crawl falls short into the gap again and again, is put back each
-// time at the run-up's teleport point (1 m above it), and stores nothing.
-TEST(MissionRun, AJumpStoresItsScoreAndAShortJumpIsPutBackAndStoresNothing) {
+// The jump zone of level 1: the bot's jump scores, the score is stored and
+// the car rolls to a stop in the finish, which wins the course; a run at a
+// crawl falls short into the gap again and again, is put back each time at
+// the run-up's teleport point (1 m above it), stores nothing and runs out of
+// time on the fail screen.
+TEST(MissionRun, AJumpStoresItsScoreAndWinsAndAShortJumpIsPutBackAndFails) {
     const GameOutput jump = PlayMission("mission:4", "jump", 240);
     ASSERT_EQ(jump.exitCode, 0) << jump.output;
     const auto targets = jump.Matches(R"(Jump target Target_\d: score (\d+))");
     ASSERT_FALSE(targets.empty()) << jump.output;
     EXPECT_TRUE(jump.Has("Show win panel")) << jump.output;
+    const auto wins = jump.Matches(kWon);
+    ASSERT_EQ(wins.size(), 1u) << jump.output;
+    EXPECT_EQ(wins[0][1], "Level_Jump_01");
+    const size_t won = jump.output.find("Mission won: JUMP 1");
+    ASSERT_NE(won, std::string::npos) << jump.output;
+    EXPECT_GT(won, jump.output.find("Show win panel")) << "won after the jump was scored";
     const int stored = Stored("jump_m_lv_1", "jump");
     EXPECT_EQ(stored, std::stoi(targets.back()[1]));
     EXPECT_GT(stored, 0);
@@ -191,5 +199,7 @@ TEST(MissionRun, AJumpStoresItsScoreAndAShortJumpIsPutBackAndStoresNothing) {
     EXPECT_NEAR(std::stof(back[0][3]), 280.f, 0.5f);
     EXPECT_TRUE(weak.Has("Teleport point Point_RunUp passed"));
     EXPECT_FALSE(weak.Has("Show win panel"));
+    EXPECT_TRUE(weak.Matches(kWon).empty()) << weak.output;
+    EXPECT_TRUE(weak.Has("MissionBot: course Level_Jump_01 failed")) << weak.output;
     EXPECT_EQ(Stored("jump_m_lv_1", "jump"), stored) << "a weaker run stores nothing";
 }

@@ -74,6 +74,76 @@ TEST(Replay, AMissionRunFromBootToTheGaragePlaysBackToTheSameState) {
     EXPECT_TRUE(replayed.Has("Mission reward paid: ")) << "the replay won the mission too";
 }
 
+// A garage visit from the city: the HUD's garage button and its question,
+// a swipe along the car list, car 8 bought, its speed upgraded, a rim and a
+// paint bought and used, and off to the city in it. Every touch was a
+// pointer press, so the replay, without the bot, buys the same and ends the same.
+TEST(Replay, AGarageVisitWithPurchasesPlaysBackToTheSameState) {
+    const fs::path root = platform::Paths::DataDir() / "replay-garage";
+    fs::create_directories(root);
+    const fs::path tape = root / "garage.tape";
+    ASSERT_EQ(Tarmaq("save set user_money_ int 400000", "replay-garage/data").exitCode, 0);
+    const GameOutput recorded =
+        Tarmaq("--headless --autopilot garage:car=8,speed,rim=2,paint=3,drive --seed 3 --seconds 60 --record " +
+                   Quoted(tape),
+               "replay-garage/data");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const char* bought[] = {"Bought car 8 for ", "Upgraded speed of car 8 to step 1", "Bought rim 2 of car 8",
+                            "Bought paint 3 of car 8", "Autopilot: in the city in car 8"};
+    for (const char* b : bought) ASSERT_TRUE(recorded.Has(b)) << b << "\n" << recorded.output;
+    ASSERT_TRUE(recorded.Has("Autopilot: swiping the list")) << "car 8's card starts out of view";
+
+    const GameOutput replayed = RunGame("--replay " + Quoted(tape));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_TRUE(replayed.Has("Replay matched the recording: 3600 frames, 60 checks")) << replayed.output;
+    EXPECT_FALSE(replayed.Has("Autopilot:")) << "the replay pressed the recorded touches, not the bot";
+    for (const char* b : {"Bought car 8 for ", "Upgraded speed of car 8 to step 1", "Bought rim 2 of car 8",
+                          "Bought paint 3 of car 8"})
+        EXPECT_TRUE(replayed.Has(b)) << b << "\n" << replayed.output;
+}
+
+// Every other bot plays through the input a player gives (touches, keys, the
+// driving controls), so its run replays too, and the replay does what the
+// bot did.
+TEST(Replay, EveryBotsRunPlaysBackToTheSameState) {
+    struct Case {
+        std::string name, args;
+        std::string done;   // logged in the recording once the bot has done its part
+        std::string again;  // the game's own line of it, which the replay logs too (empty: none)
+        int seconds;
+    };
+    const std::string settings = "Settings closed: music 0.30, sound 0.60, controls wheel";
+    const std::string escaped = "Police: the player escaped; 1000 on the way";
+    const Case cases[] = {
+        {"shop", "--autopilot shop:pack3 --seed 3", "ShopBot: shop closed", "Purchase Complete - Product: packshop3_1999",
+         40},
+        {"settings", "--autopilot settings:wheel --seed 3", settings, settings, 40},
+        {"police", "--autopilot police --seed 8", escaped, escaped, 60},
+        {"park", "--autopilot park --scene GameScene --seed 4", "ParkBot: parked across crossing", "", 90},
+    };
+    for (const Case& c : cases) {
+        const fs::path root = platform::Paths::DataDir() / ("replay-" + c.name);
+        fs::create_directories(root);
+        const fs::path tape = root / "run.tape";
+        const std::string data = "replay-" + c.name + "/data";
+        if (c.name == "police") {
+            ASSERT_EQ(Tarmaq("save set selected_vehicle_id int 8", data).exitCode, 0);
+            ASSERT_EQ(Tarmaq("save set unlock_vehicle_8 bool true", data).exitCode, 0);
+        }
+        const GameOutput recorded =
+            Tarmaq("--headless " + c.args + " --seconds " + std::to_string(c.seconds) + " --record " + Quoted(tape), data);
+        ASSERT_EQ(recorded.exitCode, 0) << c.name << "\n" << recorded.output;
+        ASSERT_TRUE(recorded.Has(c.done)) << c.name << "\n" << recorded.output;
+        const GameOutput replayed = RunGame("--replay " + Quoted(tape));
+        EXPECT_EQ(replayed.exitCode, 0) << c.name << "\n" << replayed.output;
+        EXPECT_TRUE(replayed.Has("Replay matched the recording: " + std::to_string(c.seconds * 60) + " frames"))
+            << c.name << "\n" << replayed.output;
+        if (!c.again.empty()) {
+            EXPECT_TRUE(replayed.Has(c.again)) << c.name << "\n" << replayed.output;
+        }
+    }
+}
+
 TEST(Replay, AFileThatIsNotAWholeRecordingOrAFolderInUseIsAClearError) {
     const fs::path root = platform::Paths::DataDir() / "replay-bad";
     fs::create_directories(root / "used");
