@@ -3,38 +3,24 @@
 // props scattered by the car driving through them.
 //   prop_shots /tmp/shots [width height]
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Paths.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screenshot.h"
-#include "platform/save/SaveFile.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
-#include "support/OffscreenStage.h"
+#include "support/ShotProgram.h"
 
 using namespace platform;
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "/tmp";
-    std::filesystem::create_directories(out);
-    const auto data = std::filesystem::temp_directory_path() / "tarmaq-prop-shots";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Paths::SetDataDir(data);
-    Paths::SetContentDir(TARMAQ_CONTENT_DIR);
-    SaveFile::OpenDefault(data / "save.db");
-
-    testing_support::OffscreenStage stage;
-    if (!stage.Open(argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720)) return 1;
-    World& world = *stage.world;
+    testing_support::ShotProgram shots;
+    if (!shots.Open(argc, argv, "tarmaq-prop-shots")) return 1;
+    World& world = shots.world();
     VehicleInput drive;
     VehicleManager::Get().SetPlayerInput([&drive] { return drive; });
     if (!SceneManager::LoadSceneNow("GameScene")) return 1;
@@ -44,15 +30,13 @@ int main(int argc, char** argv) {
     if (!car || !cam) return 1;
     car->SetInvulnerable(true);
 
-    bool ok = true;
     auto shot = [&](const char* name) {
-        const std::string file = (out / (std::string("props-") + name + ".png")).string();
-        ok = Screenshot::Save(file) && ok;
+        const std::string file = shots.Save(std::string("props-") + name + ".png");
         const Vec3 p = car->transform().position();
         std::printf("%s  (car at %.1f, %.1f, %.1f, %.0f km/h, %s)\n", file.c_str(), p.x, p.y, p.z, car->speed(),
                     car->grounded() ? "on the ground" : "in the air");
     };
-    auto seconds = [&](float s) { world.Step(static_cast<int>(s * 60.f)); };
+    auto seconds = [&](float s) { shots.Seconds(s); };
     auto put = [&](const Vec3& at, const Vec3& facing) {
         car->Transport(at, LookRotation(glm::normalize(facing)));
         car->SetCanControl(true);  // a course's finish takes the car
@@ -102,5 +86,5 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 900 && !(car->transform().position().z < j.z - 80.f && !car->grounded()); ++i) world.Step(1);
     world.Step(10);
     shot("jump-air");
-    return ok ? 0 : 1;
+    return shots.ExitCode();
 }
