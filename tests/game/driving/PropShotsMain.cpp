@@ -86,5 +86,20 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 900 && !(car->transform().position().z < j.z - 80.f && !car->grounded()); ++i) world.Step(1);
     world.Step(10);
     shot("jump-air");
+    GameObject::Destroy(jump);
+    seconds(0.1f);
+
+    // The hill's launch ramp, met from the top terrace the way the hill's own
+    // ramps lead up (towards -Z), then taken flat out.
+    GameObject* launch = GameObject::Find("LaunchRamp");
+    if (!launch) return 1;
+    const Vec3 l = launch->transform().position();
+    put(l + Vec3(0.f, 0.5f, 16.f), {0.f, 0.f, -1.f});
+    seconds(0.5f);
+    shot("hill-launch-ramp");
+    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
+    for (int i = 0; i < 600 && !(car->transform().position().z < l.z - 8.f && !car->grounded()); ++i) world.Step(1);
+    world.Step(10);
+    shot("hill-launch-air");
     return shots.ExitCode();
 }
