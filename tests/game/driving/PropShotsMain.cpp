@@ -43,6 +43,11 @@ int main(int argc, char** argv) {
         drive = VehicleInput{};
         seconds(0.8f);
     };
+    // Flat out towards -Z until the car is past `z` and in the air.
+    auto takeOff = [&](float z) {
+        drive = VehicleInput{1.f, 0.f, 0.f, false, false};
+        for (int i = 0; i < 900 && !(car->transform().position().z < z && !car->grounded()); ++i) world.Step(1);
+    };
 
     // The city's props on the sidewalk of the avenue, and the car through them.
     put({-728.f, 0.9f, -93.3f}, {1.f, 0.f, 0.f});
@@ -65,9 +70,7 @@ int main(int argc, char** argv) {
     shot("megaramp-start");
     cam->SetMode(VehicleCamera::Mode::ThirdPerson);
     put(origin + Vec3(0.f, 13.f, -25.f), {0.f, 0.f, -1.f});
-    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
-    const float lip = origin.z - 90.f;
-    for (int i = 0; i < 900 && !(car->transform().position().z < lip - 7.f && !car->grounded()); ++i) world.Step(1);
+    takeOff(origin.z - 97.f);  // 7 m past the lip
     cam->SetMode(VehicleCamera::Mode::FarChase);
     world.Step(8);
     shot("megaramp-air");
@@ -82,8 +85,7 @@ int main(int argc, char** argv) {
     put(j + Vec3(0.f, 1.f, 6.f), {0.f, 0.f, -1.f});
     seconds(0.5f);
     shot("jump-targets");
-    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
-    for (int i = 0; i < 900 && !(car->transform().position().z < j.z - 80.f && !car->grounded()); ++i) world.Step(1);
+    takeOff(j.z - 80.f);
     world.Step(10);
     shot("jump-air");
     GameObject::Destroy(jump);
@@ -97,8 +99,7 @@ int main(int argc, char** argv) {
     put(l + Vec3(0.f, 0.5f, 16.f), {0.f, 0.f, -1.f});
     seconds(0.5f);
     shot("hill-launch-ramp");
-    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
-    for (int i = 0; i < 600 && !(car->transform().position().z < l.z - 8.f && !car->grounded()); ++i) world.Step(1);
+    takeOff(l.z - 8.f);
     world.Step(10);
     shot("hill-launch-air");
     return shots.ExitCode();
