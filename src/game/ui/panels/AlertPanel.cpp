@@ -6,16 +6,6 @@
 
 namespace game {
 
-namespace {
-// A persistent manager that removes its late copy takes the copy's panels
-// with it; they must not take over from the ones that stay.
-bool BeingRemoved(const platform::GameObject& go) {
-    for (const platform::Transform* t = &go.transform(); t; t = t->parent())
-        if (t->gameObject().pendingDestroy()) return true;
-    return false;
-}
-}  // namespace
-
 TARMAQ_REGISTER_COMPONENT(game::AlertPanel);
 
 void AlertPanel::Reflect(platform::FieldVisitor& v) {
@@ -27,7 +17,9 @@ void AlertPanel::Reflect(platform::FieldVisitor& v) {
 
 void AlertPanel::OnCreate() {
     AnimatedPanel::OnCreate();
-    if (!BeingRemoved(gameObject())) instance_ = platform::Ref<AlertPanel>(this);
+    // A persistent manager that removes its late copy takes the copy's panels
+    // with it; they must not take over from the ones that stay.
+    if (!gameObject().pendingDestroyInHierarchy()) instance_ = platform::Ref<AlertPanel>(this);
     ConnectButtons([this] { Ok(); }, [this] { Cancel(); });
 }
 
