@@ -1,26 +1,17 @@
 #pragma once
-// A data folder of the benchmark's own, with the save file in it; removed
-// on every way out.
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
+// A data folder of the benchmark's own, with the save file in it; the save
+// is let go and the folder removed on every way out.
+#include "BenchTempDir.h"
 #include "platform/core/Paths.h"
 #include "platform/save/SaveFile.h"
 
-struct BenchDataDir {
-    std::filesystem::path dir;
-
+struct BenchDataDir : BenchTempDir {
     BenchDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarmaq-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        dir = pattern;
+        if (dir.empty()) return;
         platform::Paths::SetDataDir(dir);
         platform::SaveFile::OpenDefault(dir / "save.db");
     }
     ~BenchDataDir() {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        if (!dir.empty()) platform::SaveFile::OpenDefault(dir / "closed.db");
     }
-    explicit operator bool() const { return !dir.empty(); }
 };

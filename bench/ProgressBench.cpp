@@ -4,31 +4,26 @@
 // read.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "AgainstRaw.h"
+#include "BenchDataDir.h"
 #include "RawSqlite.h"
 
 #include "game/progress/GameConstants.h"
 #include "game/progress/UserProgress.h"
 #include "platform/bus/Bus.h"
 #include "platform/core/World.h"
-#include "platform/save/SaveFile.h"
 
 namespace {
 
 struct TempProgress {
-    std::filesystem::path dir;
+    BenchDataDir data;
     platform::World world;  // its bus carries the announcements
     platform::Connections listeners;
 
     TempProgress() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarmaq-bench-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        platform::SaveFile::OpenDefault(dir / "save.db");
         // A save of realistic size: the keys of eight cars and their cosmetics.
         for (int car = 1; car <= 8; ++car) {
             game::UserProgress::SetVehicleUnlocked(car, true);
@@ -44,39 +39,19 @@ struct TempProgress {
             listeners.Add(platform::Bus::Listen(game::GameConstants::MONEY_CHANGED_EVENT,
                                                 [](int money) { benchmark::DoNotOptimize(money); }));
     }
-    ~TempProgress() {
-        platform::SaveFile::OpenDefault(dir / "closed.db");
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
 };
 
-double ratio = 0, ours = 0, raw = 0;
+AgainstRaw result;
 
 void BM_MoneyWriteAgainstRawUpsert(benchmark::State& state) {
     TempProgress temp;
-    bench::RawSqlite direct(temp.dir / "raw.db");
+    bench::RawSqlite direct(temp.data.dir / "raw.db");
     if (!direct.ok()) return state.SkipWithError("raw SQLite did not open");
     for (int i = 0; i < 80; ++i) direct.SetInt("vehicle_key_" + std::to_string(i), i);  // as many keys as the save
     const std::string key = "user_money_";
-    int money = 0;
-    double a = 0, b = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        game::UserProgress::SetMoney(++money);
-        const auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(direct.SetInt(key, money));
-        const auto t2 = std::chrono::steady_clock::now();
-        a += std::chrono::duration<double>(t1 - t0).count();
-        b += std::chrono::duration<double>(t2 - t1).count();
-    }
-    const double n = double(state.iterations());
-    ours = a / n;
-    raw = b / n;
-    ratio = a / b;
-    state.counters["progress_us"] = ours * 1e6;
-    state.counters["raw_us"] = raw * 1e6;
-    state.counters["ratio"] = ratio;
+    result = AgainstRaw::Run(
+        state, "progress_us", [](int money) { game::UserProgress::SetMoney(money); },
+        [&](int money) { benchmark::DoNotOptimize(direct.SetInt(key, money)); });
 }
 BENCHMARK(BM_MoneyWriteAgainstRawUpsert)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
@@ -92,8 +67,9 @@ BENCHMARK(BM_MoneyRead)->Unit(benchmark::kNanosecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (raw > 0)
-        std::printf("money write / raw SQLite upsert: %.2f (%.2f us vs %.2f us)\n", ratio, ours * 1e6, raw * 1e6);
+    if (result.raw > 0)
+        std::printf("money write / raw SQLite upsert: %.2f (%.2f us vs %.2f us)\n", result.ratio, result.ours * 1e6,
+                    result.raw * 1e6);
     benchmark::Shutdown();
     return 0;
 }

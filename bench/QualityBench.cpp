@@ -8,54 +8,24 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "BenchDataDir.h"
+#include "OffscreenGl.h"
 #include "game/ui/settings/GraphicsQuality.h"
 #include "game/ui/settings/StoredSettings.h"
-#include "platform/content/SceneManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
-#include "platform/input/DrivingControls.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GL.h"
 #include "platform/render/RenderQuality.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/save/SettingsStore.h"
 #include "platform/traffic/LaneFollower.h"
-#include "platform/ui/UISystem.h"
 
 namespace {
 
 using namespace platform;
 using Clock = std::chrono::steady_clock;
-
-struct Gl {
-    Window window;
-    std::unique_ptr<Renderer> renderer;
-    std::string error;
-    Gl() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowOptions o;
-        o.offscreen = true;
-        o.width = 1280;
-        o.height = 720;
-        o.vsync = false;
-        if (window.Open(o, &error)) renderer = Renderer::Create(window, &error);
-        if (renderer) renderer->autoPresent = false;
-    }
-};
-
-Gl& TheGl() {
-    static Gl gl;
-    return gl;
-}
 
 struct Result {
     double frameMs = 0;
@@ -66,26 +36,18 @@ std::map<int, Result> results;
 
 void BM_CityAtQuality(benchmark::State& state) {
     const auto level = static_cast<game::QualityType>(state.range(0));
-    Gl& gl = TheGl();
+    OffscreenGl& gl = OffscreenGl::Get();
     if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
     const BenchDataDir data;
     if (!data) return state.SkipWithError("no temporary folder");
     Random::Seed(3);
     {
         World world;
-        world.AddSystem(gl.renderer.get());
-        gl.renderer->SetPoseInterpolator([](const GameObject& go, float alpha, Vec3& p, Quat& q) {
-            PhysicsWorld* physics = PhysicsWorld::TryGet();
-            return physics && physics->InterpolatedPose(go, alpha, p, q);
-        });
-        Input::Get();
-        DrivingControls::Get();
-        UISystem::Get();
-        PhysicsWorld::Get();
+        const DrawnWorld drawn(world, *gl.renderer);
         // Stored, so the settings screen that the city brings applies it as it opens.
         SettingsStore::OpenDefault(data.dir / "settings.db");
         game::StoredSettings::SetQuality(level);
-        if (!SceneManager::LoadSceneNow("GameScene")) return state.SkipWithError("GameScene did not load");
+        if (!DrawnWorld::LoadCity()) return state.SkipWithError("GameScene did not load");
         world.Step(900);  // traffic spawned and on its way, every buffer at its size
         for (int i = 0; i < 60; ++i) world.Frame(1.f / 60.f);
         double seconds = 0;
@@ -103,11 +65,9 @@ void BM_CityAtQuality(benchmark::State& state) {
         state.counters["frame_ms"] = r.frameMs;
         state.counters["instances"] = r.instances;
         state.counters["cars"] = r.cars;
-        gl.renderer->SetPoseInterpolator(nullptr);
-        world.RemoveSystem(gl.renderer.get());
     }
     RenderQuality::Current() = {};
-    SettingsStore::OpenDefault(data.dir / "closed.db");
+    SettingsStore::OpenDefault(data.dir / "closed-settings.db");
 }
 BENCHMARK(BM_CityAtQuality)->ArgName("quality")->Arg(0)->Arg(1)->Arg(2)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 

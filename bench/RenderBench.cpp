@@ -12,33 +12,24 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/content/SceneManager.h"
+#include "BenchDataDir.h"
+#include "OffscreenGl.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Paths.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
-#include "platform/input/DrivingControls.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GL.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shaders.h"
-#include "platform/render/Window.h"
-#include "platform/save/SaveFile.h"
 #include "platform/traffic/LaneFollower.h"
 #include "platform/traffic/TrafficSpawner.h"
-#include "platform/ui/UISystem.h"
 
 namespace {
 
@@ -46,32 +37,6 @@ using namespace platform;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-// One off-screen window and renderer for the whole program.
-struct Gl {
-    Window window;
-    std::unique_ptr<Renderer> renderer;
-    std::string error;
-    Gl() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowOptions o;
-        o.offscreen = true;
-        o.width = 1280;
-        o.height = 720;
-        o.vsync = false;
-        if (window.Open(o, &error)) renderer = Renderer::Create(window, &error);
-        if (renderer) renderer->autoPresent = false;
-    }
-    ~Gl() {
-        renderer.reset();
-        window.Close();
-    }
-};
-
-Gl& TheGl() {
-    static Gl gl;
-    return gl;
-}
 
 // The floor: the given instances in one buffer, one instanced draw per
 // group with the renderer's own shader and lighting, nothing else.
@@ -168,8 +133,8 @@ void Report(benchmark::State& state, const std::string& name, double ours, doubl
     Pair& p = results[name];
     p.ours = ours / n;
     p.bare = bare / n;
-    p.drawCalls = TheGl().renderer->stats().drawCalls;
-    p.instances = TheGl().renderer->stats().instances;
+    p.drawCalls = OffscreenGl::Get().renderer->stats().drawCalls;
+    p.instances = OffscreenGl::Get().renderer->stats().instances;
     state.counters["ours_ms"] = p.ours * 1e3;
     state.counters["bare_ms"] = p.bare * 1e3;
     state.counters["ratio"] = p.ours / p.bare;
@@ -210,7 +175,7 @@ std::vector<MeshRenderer*> BuildBoxes(Camera*& camera) {
 // streamed every frame, the path of traffic and debris.
 void BM_Boxes(benchmark::State& state) {
     const bool moving = state.range(0) != 0;
-    Gl& gl = TheGl();
+    OffscreenGl& gl = OffscreenGl::Get();
     if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
     BareDraw bare;
     if (!bare.Init(gl.window)) return state.SkipWithError(bare.error.c_str());
@@ -262,35 +227,17 @@ int TrafficOnLanes(World& world) {
 // from physics, shadows on what a ray finds below.
 void BM_CityFrame(benchmark::State& state) {
     const int cars = int(state.range(0));
-    Gl& gl = TheGl();
+    OffscreenGl& gl = OffscreenGl::Get();
     if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
     BareDraw bare;
     if (!bare.Init(gl.window)) return state.SkipWithError(bare.error.c_str());
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarmaq-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return state.SkipWithError("no temporary folder");
-    const std::filesystem::path dir = pattern;
-    Paths::SetDataDir(dir);
-    SaveFile::OpenDefault(dir / "save.db");
+    const BenchDataDir data;
+    if (!data) return state.SkipWithError("no temporary folder");
     Random::Seed(3);
     {
         World world;
-        world.AddSystem(gl.renderer.get());
-        gl.renderer->SetPoseInterpolator([](const GameObject& go, float alpha, Vec3& p, Quat& q) {
-            PhysicsWorld* physics = PhysicsWorld::TryGet();
-            return physics && physics->InterpolatedPose(go, alpha, p, q);
-        });
-        gl.renderer->SetGroundQuery([](const Vec3& from, float maxDistance, Vec3& point, Vec3& normal) {
-            RaycastHit hit;
-            if (!PhysicsWorld::Get().Raycast(from, Vec3(0, -1, 0), maxDistance, hit)) return false;
-            point = hit.point;
-            normal = hit.normal;
-            return true;
-        });
-        Input::Get();
-        DrivingControls::Get();
-        UISystem::Get();
-        PhysicsWorld::Get();
-        if (!SceneManager::LoadSceneNow("GameScene")) return state.SkipWithError("GameScene did not load");
+        const DrawnWorld drawn(world, *gl.renderer);
+        if (!DrawnWorld::LoadCity()) return state.SkipWithError("GameScene did not load");
         GameObject* spawner = GameObject::Find("CivilianSpawner");
         auto* civilians = spawner ? spawner->GetComponent<TrafficSpawner>() : nullptr;
         if (!civilians) return state.SkipWithError("no CivilianSpawner");
@@ -319,13 +266,7 @@ void BM_CityFrame(benchmark::State& state) {
         Report(state, name, ours, floor);
         results[name].cars = TrafficOnLanes(world);
         state.counters["on_lanes"] = results[name].cars;
-        gl.renderer->SetPoseInterpolator(nullptr);
-        gl.renderer->SetGroundQuery(nullptr);
-        world.RemoveSystem(gl.renderer.get());
     }
-    SaveFile::OpenDefault(dir / "closed.db");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_CityFrame)->ArgName("cars")->Arg(40)->Arg(100)->Arg(160)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 

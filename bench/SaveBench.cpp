@@ -10,31 +10,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "AgainstRaw.h"
+#include "BenchTempDir.h"
 #include "RawSqlite.h"
 #include "platform/save/SaveFile.h"
 
 namespace {
 
 struct TempSave {
-    std::filesystem::path dir;
+    BenchTempDir dir;
     std::unique_ptr<platform::SaveFile> save;
 
     TempSave() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarmaq-bench-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        save = std::make_unique<platform::SaveFile>(dir / "save.db");
+        save = std::make_unique<platform::SaveFile>(dir.dir / "save.db");
         // A save of realistic size: a few hundred keys across the catalogue.
         for (int i = 0; i < 300; ++i) save->SetInt("vehicle_stage_" + std::to_string(i), i);
-    }
-    ~TempSave() {
-        save.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 
@@ -80,32 +73,17 @@ void BM_SaveWriteWhileLocked(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWriteWhileLocked);
 
-double ratio = 0, ours = 0, raw = 0;
+AgainstRaw result;
 
 void BM_SaveWriteIntAgainstRawUpsert(benchmark::State& state) {
     TempSave temp;
-    bench::RawSqlite direct(temp.dir / "raw.db");
+    bench::RawSqlite direct(temp.dir.dir / "raw.db");
     if (!direct.ok()) return state.SkipWithError("raw SQLite did not open");
     for (int i = 0; i < 300; ++i) direct.SetInt("vehicle_stage_" + std::to_string(i), i);
     const std::string key = "user_money_";
-    int money = 0;
-    double a = 0, b = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(temp.save->SetInt(key, ++money));
-        const auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(direct.SetInt(key, money));
-        const auto t2 = std::chrono::steady_clock::now();
-        a += std::chrono::duration<double>(t1 - t0).count();
-        b += std::chrono::duration<double>(t2 - t1).count();
-    }
-    const double n = double(state.iterations());
-    ours = a / n;
-    raw = b / n;
-    ratio = a / b;
-    state.counters["save_us"] = ours * 1e6;
-    state.counters["raw_us"] = raw * 1e6;
-    state.counters["ratio"] = ratio;
+    result = AgainstRaw::Run(
+        state, "save_us", [&](int money) { benchmark::DoNotOptimize(temp.save->SetInt(key, money)); },
+        [&](int money) { benchmark::DoNotOptimize(direct.SetInt(key, money)); });
 }
 BENCHMARK(BM_SaveWriteIntAgainstRawUpsert)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
@@ -121,8 +99,9 @@ BENCHMARK(BM_SaveReadInt);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (raw > 0)
-        std::printf("save write / raw SQLite upsert: %.2f (%.2f us vs %.2f us)\n", ratio, ours * 1e6, raw * 1e6);
+    if (result.raw > 0)
+        std::printf("save write / raw SQLite upsert: %.2f (%.2f us vs %.2f us)\n", result.ratio, result.ours * 1e6,
+                    result.raw * 1e6);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,12 +2,16 @@
 // handbrake turn: tyre smoke, skid marks laid and fading, the engine, the
 // squeal and now and then the nitro, with traffic and police about. After
 // warm-up no frame allocates, apart from the frames in which the game writes
-// a log line or pays for a cash prop. Free-ride rewards are off (the car is
-// in a mission's play mode): paying a drift flies cash to the HUD, an event
-// with its own animation rather than a steady frame.
+// a log line (the capture keeps every line). Free-ride rewards are off (the
+// car is in a mission's play mode); the pay-outs have a test of their own.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "content/ContentFixture.h"
+#include "game/driving/FlyingCash.h"
+#include "game/driving/rewards/Cash.h"
+#include "game/driving/rewards/RewardType.h"
 #include "game/progress/GameConstants.h"
 #include "game/progress/PlayingMode.h"
 #include "game/progress/UserProgress.h"
@@ -59,16 +63,6 @@ TEST_F(CityEffects, SlidingWithSmokeSkidMarksAndEngineSoundAllocatesNothing) {
     ASSERT_TRUE(fx && sound);
 
     LogCapture log;
-    // A cash prop picked up or any other pay-out is an event with its own
-    // screen animation, not a steady frame.
-    bool rewarded = false;
-    using game::GameConstants;
-    auto paid = [&rewarded](game::RewardType, float, float) { rewarded = true; };
-    const Connection drift = Bus::Listen(GameConstants::PLAYER_DRIFT_REWARD_EVENT, paid);
-    const Connection air = Bus::Listen(GameConstants::PLAYER_IN_AIR_REWARD_EVENT, paid);
-    const Connection speed = Bus::Listen(GameConstants::PLAYER_SPEED_REWARD_EVENT, paid);
-    const Connection cash = Bus::Listen(GameConstants::CASH_RECEIVE_REWARD_EVENT, [&rewarded] { rewarded = true; });
-    const Connection money = Bus::Listen(GameConstants::MONEY_CHANGED_EVENT, [&rewarded](int) { rewarded = true; });
     long silentAllocations = 0;
     int smokeFrames = 0, squealFrames = 0, engineFrames = 0, flameFrames = 0;
     auto frameOnce = [&](bool counting) {
@@ -83,8 +77,7 @@ TEST_F(CityEffects, SlidingWithSmokeSkidMarksAndEngineSoundAllocatesNothing) {
         if (counting) alloccount::Start();
         world->Step(1);
         const long n = counting ? alloccount::Stop() : 0;
-        if (log.Lines().size() == lines && !rewarded) silentAllocations += n;
-        rewarded = false;
+        if (log.Lines().size() == lines) silentAllocations += n;
         if (counting) {
             smokeFrames += fx->smoke(0)->particleCount() > 0;
             squealFrames += sound->squeal()->isPlaying();
@@ -102,6 +95,64 @@ TEST_F(CityEffects, SlidingWithSmokeSkidMarksAndEngineSoundAllocatesNothing) {
     EXPECT_GT(squealFrames, 100);
     EXPECT_GT(flameFrames, 60);
     EXPECT_GT(engineFrames, 60 * 19) << "the engine is heard (a teleport leaves the camera out of earshot a moment)";
+    world.reset();
+}
+
+// Free ride's pay-outs in the shipped city: a record paid with the flying
+// cash, its message on the HUD, and cash props picked up by the car, again
+// and again, the first of each included. With no capture listening a log
+// line costs no heap, so every frame counts: the pay-out, the notes flying,
+// the message fading, the pickup and its burst allocate nothing.
+TEST_F(CityEffects, PayOutsAndCashPickupsAllocateNothing) {
+    auto world = std::make_unique<World>();
+    VehicleManager::Get().SetPlayerInput([] { return VehicleInput{}; });
+    ASSERT_TRUE(SceneManager::LoadSceneNow("GameScene"));
+    game::UserProgress::SetPlayingMode(game::PlayingMode::OpenWorldMode);
+    world->Step(60 * 3);
+    VehicleController* car = VehicleManager::Get().playerVehicle();
+    ASSERT_NE(car, nullptr);
+    car->SetInvulnerable(true);
+    std::vector<GameObject*> cash;
+    GameObject::FindGameObjectsWithTag("Cash", cash);
+    ASSERT_GE(cash.size(), 4u);
+    // A save that has been played: its money is stored already.
+    game::UserProgress::SetMoney(game::UserProgress::Money());
+    const int moneyBefore = game::UserProgress::Money();
+
+    long allocations = 0;
+    int frames = 0;
+    // One frame, with what the game does in it before it runs.
+    auto frame = [&](const std::function<void()>& before) {
+        alloccount::Start();
+        if (before) before();
+        world->Step(1);
+        const long n = alloccount::Stop();
+        allocations += n;
+        ++frames;
+    };
+    const Vec3 parked = car->transform().position();
+    const Quat facing = car->transform().rotation();
+    for (size_t round = 0; round < 4; ++round) {
+        // A record drift: its message shows while the car slides, then it pays.
+        for (int i = 0; i < 30; ++i)
+            frame([i] {
+                Bus::Broadcast(game::GameConstants::PLAYER_DRIFT_REWARD_EVENT, game::RewardType::DRIFT_DURATION,
+                               10.f + static_cast<float>(i), 1.f);
+            });
+        frame([] { game::FlyingCash::Pay(25); });
+        for (int i = 0; i < 60 * 3; ++i) frame(nullptr);
+        // A cash prop under the car.
+        const Vec3 at = cash[round]->transform().position();
+        frame([&] { car->Transport(at + Vec3(0.f, 0.6f, 0.f), facing); });
+        for (int i = 0; i < 60 * 3; ++i) frame(nullptr);
+        frame([&] { car->Transport(parked, facing); });
+        for (int i = 0; i < 30; ++i) frame(nullptr);
+    }
+    EXPECT_EQ(allocations, 0) << "heap allocations in " << frames << " frames";
+    int picked = 0;
+    for (size_t i = 0; i < 4; ++i) picked += !cash[i]->activeSelf();
+    EXPECT_EQ(picked, 4);
+    EXPECT_EQ(game::UserProgress::Money() - moneyBefore, 4 * 25 + 4 * game::Cash::kValue);
     world.reset();
 }
 

@@ -1,6 +1,6 @@
 #include "game/driving/VFXManager.h"
 
-#include <memory>
+#include <cstddef>
 
 #include "platform/content/Content.h"
 #include "platform/content/FieldVisitor.h"
@@ -50,18 +50,41 @@ RectTransform* VFXManager::Note(int index) {
     return note;
 }
 
+void VFXManager::OnSingletonCreate() {
+    for (int j = 0; j < kNoteCount; ++j)
+        if (RectTransform* note = Note(j)) note->gameObject().SetActive(false);
+    cachedCashVFXs.reserve(2 * kSpareCashVFX);
+    spareCashVFXs_.reserve(kSpareCashVFX);
+    for (int i = 0; i < kSpareCashVFX; ++i) {
+        ParticleSystem* fx = MakeVFX(cashVFX, transform().position());
+        if (!fx) break;
+        fx->gameObject().SetActive(false);
+        layers_.clear();
+        fx->gameObject().GetComponentsInChildren(layers_, true);
+        for (ParticleSystem* p : layers_) p->Reserve();
+        spareCashVFXs_.emplace_back(fx);
+    }
+    layers_.reserve(16);
+    payments_.reserve(8);
+}
+
+RectTransform* VFXManager::Flying(int index, uint32_t flight) const {
+    const size_t i = static_cast<size_t>(index);
+    if (i >= cachedFXs.size() || !Owns(index, flight)) return nullptr;
+    return cachedFXs[i].Get();
+}
+
 void VFXManager::ShowBigCashFX(const Vec3& toPos, std::function<void()> callback) {
-    // Shared by the steps of this burst; only the last note's landing uses it.
-    auto done = std::make_shared<std::function<void()>>(std::move(callback));
     const Vec2 target(toPos.x, toPos.y);
     for (int j = 0; j < kNoteCount; ++j) {
         RectTransform* note = Note(j);
         if (!note) {
             // Without notes there is nothing to wait for: pay now.
-            if (*done) (*done)();
+            if (callback) callback();
             return;
         }
         const uint32_t flight = ++flights_[static_cast<size_t>(j)];
+        legs_[static_cast<size_t>(j)].target = target;
         note->SetAnchoredPosition(Vec2(0.f));
         note->transform().SetLocalScale(Vec3(0.f));
         note->transform().SetLocalRotation(Quat(1.f, 0.f, 0.f, 0.f));
@@ -69,18 +92,21 @@ void VFXManager::ShowBigCashFX(const Vec3& toPos, std::function<void()> callback
 
         const float x = platform::Random::Range(-kSpread, kSpread);
         const float y = platform::Random::Range(-kSpread, kSpread);
-        Ref<RectTransform> ref(note);
+        // Every step finds its note again by number and flight: what a step
+        // carries stays within a std::function's own room.
         Tweens::To(Vec2(0.f), Vec2(x, y), kSpreadDuration,
-                   [this, ref, j, flight](Vec2 p) {
-                       if (ref && Owns(j, flight)) ref->SetAnchoredPosition(p);
+                   [this, j, flight](Vec2 p) {
+                       if (RectTransform* n = Flying(j, flight)) n->SetAnchoredPosition(p);
                    })
             .SetDelay(static_cast<float>(j) * kNoteStagger)
             .SetTarget(this)
-            .OnStart([this, ref, j, flight] {
-                if (!ref || !Owns(j, flight)) return;
-                Tweens::To(Vec3(0.f), Vec3(2.f, 2.f, 1.f), kSpreadDuration, [this, ref, j, flight](Vec3 s) {
-                    if (ref && Owns(j, flight)) ref->transform().SetLocalScale(s);
+            .OnStart([this, j, flight] {
+                RectTransform* n = Flying(j, flight);
+                if (!n) return;
+                Tweens::To(Vec3(0.f), Vec3(2.f, 2.f, 1.f), kSpreadDuration, [this, j, flight](Vec3 s) {
+                    if (RectTransform* m = Flying(j, flight)) m->transform().SetLocalScale(s);
                 }).SetTarget(this);
+                const Ref<RectTransform> ref(n);
                 spins_[static_cast<size_t>(j)].Kill();
                 spins_[static_cast<size_t>(j)] =
                     Tweens::To(0.f, 360.f, kSpinPeriod,
@@ -88,32 +114,45 @@ void VFXManager::ShowBigCashFX(const Vec3& toPos, std::function<void()> callback
                                    if (ref) ref->transform().SetLocalEulerAngles(Vec3(0.f, 0.f, deg));
                                })
                         .SetLoops(-1)
-                        .SetTarget(&ref->gameObject());
+                        .SetTarget(&n->gameObject());
             })
-            .OnComplete([this, j, flight, target, done] { Land(j, flight, target, j == kNoteCount - 1 ? done : nullptr); });
+            .OnComplete([this, j, flight] { Land(j, flight); });
+        if (j == kNoteCount - 1) payments_.push_back({flight, std::move(callback)});
     }
 }
 
-void VFXManager::Land(int index, uint32_t flight, const Vec2& toPos, std::shared_ptr<std::function<void()>> pay) {
-    const size_t i = static_cast<size_t>(index);
-    Ref<RectTransform> ref = i < cachedFXs.size() ? cachedFXs[i] : Ref<RectTransform>();
-    const bool mine = ref && Owns(index, flight);
-    const Vec2 from = mine ? ref->screenPosition() : toPos;
-    const Vec3 scaleFrom = mine ? ref->transform().localScale() : Vec3(0.5f, 0.5f, 1.f);
+void VFXManager::Land(int index, uint32_t flight) {
+    Leg& leg = legs_[static_cast<size_t>(index)];
+    if (RectTransform* note = Flying(index, flight)) {
+        leg.from = note->screenPosition();
+        leg.scaleFrom = note->transform().localScale();
+    }
     Tweens::To(0.f, 1.f, kFlyDuration,
-               [this, ref, index, flight, from, toPos, scaleFrom](float k) {
-                   if (!ref || !Owns(index, flight)) return;
-                   ref->SetScreenPosition(from + (toPos - from) * k);
-                   ref->transform().SetLocalScale(scaleFrom + (Vec3(0.5f, 0.5f, 1.f) - scaleFrom) * k);
+               [this, index, flight](float k) {
+                   RectTransform* note = Flying(index, flight);
+                   if (!note) return;
+                   const Leg& l = legs_[static_cast<size_t>(index)];
+                   note->SetScreenPosition(l.from + (l.target - l.from) * k);
+                   note->transform().SetLocalScale(l.scaleFrom + (Vec3(0.5f, 0.5f, 1.f) - l.scaleFrom) * k);
                })
         .SetTarget(this)
-        .OnComplete([this, ref, index, flight, pay = std::move(pay)] {
-            if (ref && Owns(index, flight)) {
-                ref->gameObject().SetActive(false);
-                spins_[static_cast<size_t>(index)].Kill();
-            }
-            if (pay && *pay) (*pay)();
-        });
+        .OnComplete([this, index, flight] { Landed(index, flight); });
+}
+
+void VFXManager::Landed(int index, uint32_t flight) {
+    if (RectTransform* note = Flying(index, flight)) {
+        note->gameObject().SetActive(false);
+        spins_[static_cast<size_t>(index)].Kill();
+    }
+    if (index != kNoteCount - 1) return;
+    // The burst whose last note this flight was pays now, taken over or not.
+    for (size_t i = 0; i < payments_.size(); ++i) {
+        if (payments_[i].lastFlight != flight) continue;
+        std::function<void()> pay = std::move(payments_[i].pay);
+        payments_.erase(payments_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (pay) pay();
+        return;
+    }
 }
 
 ParticleSystem* VFXManager::SpawnVFX(const std::string& templateName, const Vec3& location) {
@@ -126,6 +165,24 @@ ParticleSystem* VFXManager::SpawnVFX(const std::string& templateName, const Vec3
         }
         return fx;
     }
+    // One made with the manager, before a new one.
+    ParticleSystem* fx = nullptr;
+    while (!fx && templateName == cashVFX && !spareCashVFXs_.empty()) {
+        fx = spareCashVFXs_.back().Get();
+        spareCashVFXs_.pop_back();
+    }
+    if (fx) {
+        fx->transform().SetPosition(location);
+        fx->gameObject().SetActive(true);
+    } else {
+        fx = MakeVFX(templateName, location);
+        if (!fx) return nullptr;
+    }
+    cachedCashVFXs.emplace_back(fx);
+    return fx;
+}
+
+ParticleSystem* VFXManager::MakeVFX(const std::string& templateName, const Vec3& location) {
     GameObject* go = Content::Instantiate(templateName, location, Quat(1.f, 0.f, 0.f, 0.f), &transform());
     if (!go) return nullptr;
     ParticleSystem* fx = go->GetComponent<ParticleSystem>();
@@ -134,7 +191,6 @@ ParticleSystem* VFXManager::SpawnVFX(const std::string& templateName, const Vec3
         GameObject::Destroy(go);
         return nullptr;
     }
-    cachedCashVFXs.emplace_back(fx);
     return fx;
 }
 

@@ -8,41 +8,30 @@
 
 #include "game/flow/PersistentSingleton.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/core/Signal.h"
-#include "platform/tween/Tween.h"
+#include "platform/panels/Dialog.h"
 
 namespace platform {
-class Button;
 class CanvasGroup;
 class GameObject;
-class Label;
 class RectTransform;
 }  // namespace platform
 
 namespace game {
 
-class YesNoPopup : public PersistentSingleton<YesNoPopup> {
+class YesNoPopup : public PersistentSingleton<YesNoPopup>, public platform::Dialog {
     TARMAQ_COMPONENT(YesNoPopup)
 public:
-    using Callback = std::function<void(bool)>;
+    using Callback = Answer;
 
     static constexpr float kShownY = 45.f;
     static constexpr float kHiddenY = 2000.f;
     static constexpr float kSlideInDuration = 0.2f;
     static constexpr float kSlideOutDuration = 0.1f;
 
-    platform::Ref<platform::Button> okButton;
-    platform::Ref<platform::Button> okButtonWithoutCancel;  // optional
-    platform::Ref<platform::Button> cancelButton;
-    platform::Ref<platform::GameObject> headerObject;
+    // Besides the dialog's parts (OK alone is optional).
     platform::Ref<platform::GameObject> blocker;
-    platform::Ref<platform::Label> headerLabel;
-    platform::Ref<platform::Label> textLabel;
-    platform::Ref<platform::Label> okTextLabel;
-    platform::Ref<platform::Label> cancelTextLabel;
     platform::Ref<platform::RectTransform> panel;
     platform::Ref<platform::CanvasGroup> canvasGroup;
-    Callback finishCallback;
 
     // Each does nothing (and never calls back) while no dialog exists.
     // No header, "OK" / "Cancel", blocker on.
@@ -73,17 +62,8 @@ protected:
     void OnSingletonCreate() override;
 
 private:
-    void SetButtons(bool showCancelButton);
-    void SetCaptions(const char* ok, const char* cancel);
-    void SetHeader(bool shown, const std::string& header);
     void Open(Callback onFinish, bool slideIn);
-    void Answer(bool yes);
-
-    platform::TweenHandle slide_;
-    // Counts opens, so an answer whose callback opened the dialog again
-    // leaves the new question up.
-    unsigned opens_ = 0;
-    platform::Connections buttons_;
+    void Close(bool yes);
 };
 
 }  // namespace game

@@ -251,11 +251,13 @@ void CityBuilder::BuildHill(const Vec3& c, float inner, Transform* parent) {
                      {c.x + t[0] / 2, t[1], c.z + t[0] / 2}, {c.x + t[0] / 2, t[1], c.z - t[0] / 2});
     }
     // Ramps climb from +Z towards -Z in their own frame: place them so each
-    // one's high end meets the next terrace.
+    // one's high end meets the next terrace. The launch ramp climbs the same
+    // way, so a car that came up the hill meets its slope, not its back, and
+    // leaves from the top terrace's far edge.
     Ramp("HillRamp", {c.x, 0.f, c.z + tiers[0][0] / 2.f + 9.f}, 0.f, {10.f, 3.f, 18.f}, parent);
     Ramp("HillRamp", {c.x, 3.f, c.z + tiers[1][0] / 2.f + 9.f}, 0.f, {10.f, 3.f, 18.f}, parent);
     Ramp("HillRamp", {c.x, 6.f, c.z + tiers[2][0] / 2.f + 9.f}, 0.f, {10.f, 3.f, 18.f}, parent);
-    Ramp("LaunchRamp", {c.x, 9.f, c.z - tiers[2][0] / 2.f + 6.f}, 180.f, {10.f, 2.5f, 12.f}, parent);
+    Ramp("LaunchRamp", {c.x, 9.f, c.z - tiers[2][0] / 2.f + 6.f}, 0.f, {10.f, 2.5f, 12.f}, parent);
 }
 
 void CityBuilder::BuildHarbour(Transform* root) {

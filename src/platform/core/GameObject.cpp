@@ -108,6 +108,12 @@ void GameObject::Awaken() {
     }
 }
 
+bool GameObject::pendingDestroyInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (t->gameObject().pendingDestroy()) return true;
+    return false;
+}
+
 void GameObject::Destroy(GameObject* go) {
     if (!go || go->pendingDestroy_) return;
     go->pendingDestroy_ = true;

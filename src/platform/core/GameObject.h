@@ -93,6 +93,8 @@ public:
     static void DestroyImmediate(GameObject* go);
     static void DestroyImmediate(Component* c);
     bool pendingDestroy() const { return pendingDestroy_; }
+    // It or an object above it goes at the end of the frame.
+    bool pendingDestroyInHierarchy() const;
 
     // Keeps this root object (and its children) across scene loads.
     void DontDestroyOnLoad();

@@ -43,6 +43,10 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
     v.Field("shapeAngle", shapeAngle);
     v.Field("shapeRadius", shapeRadius);
     v.Field("material", material);
+    // Authored as a whole number; 0 (the default) draws from the game's source.
+    int authoredSeed = static_cast<int>(seed);
+    v.Field("seed", authoredSeed);
+    seed = static_cast<uint32_t>(authoredSeed);
 }
 
 void ParticleSystem::OnCreate() {
@@ -64,11 +68,18 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Update() { Advance(Time::deltaTime()); }
 
-void ParticleSystem::Play() {
+void ParticleSystem::Reserve() {
     // Room for every particle it may hold, so emitting never allocates.
     if (maxParticles > 0 && particles_.capacity() < static_cast<size_t>(maxParticles))
         particles_.reserve(static_cast<size_t>(maxParticles));
-    std::stable_sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
+}
+
+void ParticleSystem::Play() {
+    Reserve();
+    // In time order; a stable sort takes a buffer from the heap, so only
+    // when they are not in order already (they are from the second play on).
+    const auto earlier = [](const Burst& a, const Burst& b) { return a.time < b.time; };
+    if (!std::is_sorted(bursts.begin(), bursts.end(), earlier)) std::stable_sort(bursts.begin(), bursts.end(), earlier);
     time_ = 0.f;
     emitAccumulator_ = 0.f;
     nextBurst_ = 0;

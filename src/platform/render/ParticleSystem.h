@@ -72,10 +72,14 @@ public:
     Material material{.name = "Particle", .transparent = true};
     // The system's own random sequence: 0 draws its start from the game's
     // random source when it is created; anything else fixes it (effects that
-    // code builds use that, so they leave the game's sequence alone).
+    // code builds, or that are made ahead of time, set it in code or in their
+    // template, so they leave the game's sequence alone).
     uint32_t seed = 0;
 
     void Play();
+    // Makes room for maxParticles now (Play does it too), so that a system
+    // kept for later plays its first time without allocating.
+    void Reserve();
     // Stops emitting; the live particles finish unless `clear`.
     void Stop(bool clear = false);
     void Clear();

@@ -4,15 +4,22 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/sdk/OverlayWidgets.h"
 #include "platform/sdk/Services.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
 namespace {
+
+using overlay::Fill;
+using overlay::kInk;
+using overlay::kWhite;
+using overlay::Paint;
+using overlay::Press;
+using overlay::Rect;
+using overlay::Text;
 
 struct HouseAd {
     const char* title;
@@ -31,58 +38,12 @@ const HouseAd kHouseAds[] = {
 };
 constexpr int kHouseAdCount = sizeof(kHouseAds) / sizeof(kHouseAds[0]);
 
-GameObject* Rect(const char* name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* go = CreateUIObject(name, &parent->transform());
-    go->GetComponent<RectTransform>()->AnchorAt(anchor, pos, size);
-    return go;
-}
-
-GameObject* Fill(const char* name, GameObject* parent, float inset = 0.f) {
-    GameObject* go = CreateUIObject(name, &parent->transform());
-    go->GetComponent<RectTransform>()->Stretch(inset);
-    return go;
-}
-
-Image* Paint(GameObject* go, const Color& c, bool blocksPointer = true) {
-    auto* img = go->AddComponent<Image>();
-    img->SetColor(c);
-    img->SetRaycastTarget(blocksPointer);
-    return img;
-}
-
-Label* Text(GameObject* parent, const char* name, const char* text, float size, const Color& c, bool bold,
-            float inset = 0.f) {
-    auto* label = Fill(name, parent, inset)->AddComponent<Label>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(c);
-    label->SetBold(bold);
-    label->SetAlignment(TextAnchor::MiddleCenter);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-OverlayButton* Press(GameObject* go, std::function<void()> fn) {
-    auto* b = go->AddComponent<OverlayButton>();
-    b->onPress = std::move(fn);
-    return b;
-}
-
-const Color kWhite{1.f, 1.f, 1.f, 1.f};
-const Color kInk{0.12f, 0.13f, 0.16f, 1.f};
 
 }  // namespace
 
 ServiceOverlay* ServiceOverlay::Ensure() {
     if (ServiceOverlay* o = current_.Get()) return o;
-    GameObject* go = CreateUIObject("ServiceOverlay");
-    go->AddComponent<Canvas>()->SetSortingOrder(kSortingOrder);
-    auto* scaler = go->AddComponent<CanvasScaler>();
-    scaler->SetReferenceResolution({1920.f, 1080.f});
-    scaler->SetMatchWidthOrHeight(0.5f);
-    auto* overlay = go->AddComponent<ServiceOverlay>();
-    go->DontDestroyOnLoad();
-    return overlay;
+    return overlay::Make<ServiceOverlay>("ServiceOverlay", kSortingOrder);
 }
 
 void ServiceOverlay::OnCreate() {
@@ -154,32 +115,21 @@ void ServiceOverlay::Build() {
     Paint(consent_, {0.f, 0.f, 0.f, 0.62f});
     GameObject* dialog = Rect("Dialog", consent_, {0.5f, 0.5f}, {0.f, 0.f}, {1160.f, 660.f});
     Paint(dialog, {0.97f, 0.97f, 0.98f, 1.f});
-    Label* heading = Text(dialog, "Title", "Your privacy matters", 60.f, kInk, true);
-    heading->GetComponent<RectTransform>()->SetOffsetMin({40.f, 500.f});
-    heading->GetComponent<RectTransform>()->SetOffsetMax({-40.f, -40.f});
-    Label* text = Text(dialog,
-                       "Body",
-                       "Tarmaq and its advertising partners store and read information on this device to show "
-                       "you personalised ads and to measure how they perform. Choose whether you consent.",
-                       34.f, kInk, false);
-    text->GetComponent<RectTransform>()->SetOffsetMin({70.f, 200.f});
-    text->GetComponent<RectTransform>()->SetOffsetMax({-70.f, -180.f});
-    GameObject* yes = Rect("Consent", dialog, {0.5f, 0.f}, {260.f, 60.f}, {460.f, 110.f});
-    yes->GetComponent<RectTransform>()->SetPivot({0.5f, 0.f});
-    Paint(yes, {0.13f, 0.42f, 0.86f, 1.f});
-    Text(yes, "Label", "Consent", 40.f, kWhite, true);
-    accept_ = Press(yes, [] {
-        Log::Info("Consent form: the player chose \"Consent\"");
-        Services::Get().localConsent().Answer(ConsentChoice::Accept);
-    });
-    GameObject* no = Rect("DoNotConsent", dialog, {0.5f, 0.f}, {-260.f, 60.f}, {460.f, 110.f});
-    no->GetComponent<RectTransform>()->SetPivot({0.5f, 0.f});
-    Paint(no, {0.86f, 0.87f, 0.9f, 1.f});
-    Text(no, "Label", "Do not consent", 40.f, kInk, true);
-    reject_ = Press(no, [] {
-        Log::Info("Consent form: the player chose \"Do not consent\"");
-        Services::Get().localConsent().Answer(ConsentChoice::Reject);
-    });
+    Text(dialog, "Title", "Your privacy matters", 60.f, kInk, true, {40.f, 500.f}, {-40.f, -40.f});
+    Text(dialog, "Body",
+         "Tarmaq and its advertising partners store and read information on this device to show "
+         "you personalised ads and to measure how they perform. Choose whether you consent.",
+         34.f, kInk, false, {70.f, 200.f}, {-70.f, -180.f});
+    const auto answer = [](const char* caption, ConsentChoice choice) {
+        return [caption, choice] {
+            Log::Info("Consent form: the player chose \"{}\"", caption);
+            Services::Get().localConsent().Answer(choice);
+        };
+    };
+    accept_ = overlay::Choice(dialog, "Consent", "Consent", {260.f, 60.f}, {460.f, 110.f},
+                              {0.13f, 0.42f, 0.86f, 1.f}, kWhite, answer("Consent", ConsentChoice::Accept));
+    reject_ = overlay::Choice(dialog, "DoNotConsent", "Do not consent", {-260.f, 60.f}, {460.f, 110.f},
+                              {0.86f, 0.87f, 0.9f, 1.f}, kInk, answer("Do not consent", ConsentChoice::Reject));
 
     banner_->SetActive(false);
     fullScreen_->SetActive(false);

@@ -1,6 +1,7 @@
 #include "platform/tween/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -105,7 +106,20 @@ Tweens::Slot* Tweens::Resolve(uint32_t index, uint32_t gen) {
     return s.active && s.gen == gen ? &s : nullptr;
 }
 
-TweenHandle Tweens::Make(Vec4 from, Vec4 to, int dims, float duration, std::function<void(const Vec4&)> set) {
+void Tweens::Setter::operator()(const Vec4& v) const {
+    if (f1)
+        f1(v.x);
+    else if (f2)
+        f2(Vec2(v));
+    else if (f3)
+        f3(Vec3(v));
+    else if (f4)
+        f4(v);
+    else if (counter)
+        counter(std::lround(v.x));
+}
+
+TweenHandle Tweens::Make(Vec4 from, Vec4 to, int dims, float duration, Setter set) {
     Tweens& t = Get();
     uint32_t index;
     if (!t.free_.empty()) {
@@ -134,7 +148,7 @@ void Tweens::Free(uint32_t index) {
     if (!s.active) return;
     s.active = false;
     ++s.gen;
-    s.set = nullptr;
+    s.set = Setter{};
     s.onStart = s.onUpdate = nullptr;
     s.onComplete = nullptr;
     free_.push_back(index);
@@ -148,27 +162,34 @@ void Tweens::Finish(uint32_t index, bool runComplete) {
 }
 
 TweenHandle Tweens::To(float from, float to, float duration, std::function<void(float)> set) {
-    return Make(Vec4(from, 0, 0, 0), Vec4(to, 0, 0, 0), 1, duration,
-                [f = std::move(set)](const Vec4& v) { if (f) f(v.x); });
+    Setter s;
+    s.f1 = std::move(set);
+    return Make(Vec4(from, 0, 0, 0), Vec4(to, 0, 0, 0), 1, duration, std::move(s));
 }
 TweenHandle Tweens::To(Vec2 from, Vec2 to, float duration, std::function<void(Vec2)> set) {
-    return Make(Vec4(from, 0, 0), Vec4(to, 0, 0), 2, duration,
-                [f = std::move(set)](const Vec4& v) { if (f) f(Vec2(v)); });
+    Setter s;
+    s.f2 = std::move(set);
+    return Make(Vec4(from, 0, 0), Vec4(to, 0, 0), 2, duration, std::move(s));
 }
 TweenHandle Tweens::To(Vec3 from, Vec3 to, float duration, std::function<void(Vec3)> set) {
-    return Make(Vec4(from, 0), Vec4(to, 0), 3, duration,
-                [f = std::move(set)](const Vec4& v) { if (f) f(Vec3(v)); });
+    Setter s;
+    s.f3 = std::move(set);
+    return Make(Vec4(from, 0), Vec4(to, 0), 3, duration, std::move(s));
 }
 TweenHandle Tweens::To(Vec4 from, Vec4 to, float duration, std::function<void(Vec4)> set) {
-    return Make(from, to, 4, duration, [f = std::move(set)](const Vec4& v) { if (f) f(v); });
+    Setter s;
+    s.f4 = std::move(set);
+    return Make(from, to, 4, duration, std::move(s));
 }
 TweenHandle Tweens::Counter(long from, long to, float duration, std::function<void(long)> set) {
+    Setter s;
+    s.counter = std::move(set);
     return Make(Vec4(static_cast<float>(from), 0, 0, 0), Vec4(static_cast<float>(to), 0, 0, 0), 1, duration,
-                [f = std::move(set)](const Vec4& v) { if (f) f(std::lround(v.x)); })
+                std::move(s))
         .SetEase(Ease::Linear);
 }
 TweenHandle Tweens::Delay(float seconds, std::function<void()> fn) {
-    return Make(Vec4(0.f), Vec4(0.f), 0, seconds, nullptr).SetEase(Ease::Linear).OnComplete(std::move(fn));
+    return Make(Vec4(0.f), Vec4(0.f), 0, seconds, Setter{}).SetEase(Ease::Linear).OnComplete(std::move(fn));
 }
 
 TweenHandle Tweens::MoveLocal(Transform& t, Vec3 to, float duration) {
@@ -256,7 +277,7 @@ void Tweens::OnAfterUpdate() {
         }
         if (s.set && s.dims > 0) {
             const Vec4 v = s.from + (s.to - s.from) * Evaluate(s.ease, k);
-            std::function<void(const Vec4&)> set = std::move(s.set);  // a setter may grow the pool
+            Setter set = std::move(s.set);  // a setter may grow the pool
             set(v);
             if (!Resolve(i, gen)) continue;
             slots_[i].set = std::move(set);

@@ -84,6 +84,18 @@ public:
     void OnAfterUpdate() override;
 
 private:
+    // What a tween writes at each step: the caller's own function, kept as
+    // it was given (one of these is set), so a setter whose captures fit in
+    // a std::function costs no heap when the tween is made.
+    struct Setter {
+        std::function<void(float)> f1;
+        std::function<void(Vec2)> f2;
+        std::function<void(Vec3)> f3;
+        std::function<void(Vec4)> f4;
+        std::function<void(long)> counter;
+        explicit operator bool() const { return f1 || f2 || f3 || f4 || counter; }
+        void operator()(const Vec4& v) const;
+    };
     struct Slot {
         uint32_t gen = 1;
         bool active = false;
@@ -99,12 +111,12 @@ private:
         Vec4 from{0.f}, to{0.f};
         Handle target{};
         bool hasTarget = false;
-        std::function<void(const Vec4&)> set;
+        Setter set;
         std::function<void()> onStart, onUpdate, onComplete;
     };
     friend class TweenHandle;
     static Tweens& Get();
-    static TweenHandle Make(Vec4 from, Vec4 to, int dims, float duration, std::function<void(const Vec4&)> set);
+    static TweenHandle Make(Vec4 from, Vec4 to, int dims, float duration, Setter set);
     Slot* Resolve(uint32_t index, uint32_t gen);
     void Free(uint32_t index);
     void Finish(uint32_t index, bool runComplete);

@@ -22,6 +22,9 @@ class Label : public Graphic {
 public:
     const std::string& text() const { return text_; }
     void SetText(std::string_view t);
+    // Room for texts of up to `chars` characters, so that a label whose text
+    // changes in play (a message, a counter) changes it without the heap.
+    void ReserveText(size_t chars) { text_.reserve(chars); }
     float fontSize() const { return fontSize_; }
     void SetFontSize(float s) { fontSize_ = s; }
     TextAnchor alignment() const { return alignment_; }

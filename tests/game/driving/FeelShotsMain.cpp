@@ -5,39 +5,25 @@
 // behind, then the headlamps and their light on the road from ahead).
 //   feel_shots /tmp/shots [width height]
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Paths.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/Screenshot.h"
-#include "platform/save/SaveFile.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleEffects.h"
 #include "platform/vehicle/VehicleManager.h"
-#include "support/OffscreenStage.h"
+#include "support/ShotProgram.h"
 
 using namespace platform;
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "/tmp";
-    std::filesystem::create_directories(out);
-    const auto data = std::filesystem::temp_directory_path() / "tarmaq-feel-shots";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Paths::SetDataDir(data);
-    Paths::SetContentDir(TARMAQ_CONTENT_DIR);
-    SaveFile::OpenDefault(data / "save.db");
-
-    testing_support::OffscreenStage stage;
-    if (!stage.Open(argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720)) return 1;
-    World& world = *stage.world;
+    testing_support::ShotProgram shots;
+    if (!shots.Open(argc, argv, "tarmaq-feel-shots")) return 1;
+    World& world = shots.world();
     VehicleInput drive;
     VehicleManager::Get().SetPlayerInput([&drive] { return drive; });
     if (!SceneManager::LoadSceneNow("GameScene")) return 1;
@@ -47,14 +33,12 @@ int main(int argc, char** argv) {
     if (!car || !cam) return 1;
     auto* fx = car->gameObject().GetComponentInChildren<VehicleEffects>(true);
 
-    bool ok = true;
     auto shot = [&](const char* name) {
-        const std::string file = (out / (std::string("feel-") + name + ".png")).string();
-        ok = Screenshot::Save(file) && ok;
+        const std::string file = shots.Save(std::string("feel-") + name + ".png");
         std::printf("%s  (%.0f km/h, slide %.2f, marks %d)\n", file.c_str(), car->speed(), fx ? fx->slide() : 0.f,
                     fx ? fx->liveStrips() : 0);
     };
-    auto seconds = [&](float s) { world.Step(static_cast<int>(s * 60.f)); };
+    auto seconds = [&](float s) { shots.Seconds(s); };
 
     // Backing away fast: the chase view turns to look where the car goes.
     drive = VehicleInput{0.f, 1.f, 0.f, false, false};
@@ -115,5 +99,5 @@ int main(int argc, char** argv) {
     eye.SetPosition(car->transform().TransformPoint({2.5f, 2.2f, -11.f}));
     eye.LookAt(car->transform().TransformPoint({0.f, 0.2f, -2.f}));
     shot("lamps-front");
-    return ok ? 0 : 1;
+    return shots.ExitCode();
 }

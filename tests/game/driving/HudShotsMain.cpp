@@ -3,9 +3,6 @@
 // The HUD in free ride, with no nitro left, the first and the second start
 // banner half-way through a mission start, the running mission, and the
 // quit question. Screen size from the command line (1280 x 720 by default).
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "game/driving/hud/TarmaqUI.h"
@@ -13,31 +10,18 @@
 #include "game/progress/UserProgress.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
-#include "platform/core/Paths.h"
-#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/minimap/Minimap.h"
-#include "platform/render/Screenshot.h"
-#include "support/OffscreenStage.h"
-#include "platform/save/SaveFile.h"
+#include "support/ShotProgram.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
 
 using namespace platform;
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "/tmp";
-    std::filesystem::create_directories(out);
-    const auto data = std::filesystem::temp_directory_path() / "tarmaq-hud-shots";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Paths::SetDataDir(data);
-    Paths::SetContentDir(TARMAQ_CONTENT_DIR);
-    SaveFile::OpenDefault(data / "save.db");
-
-    testing_support::OffscreenStage stage;
-    if (!stage.Open(argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720)) return 1;
-    World& world = *stage.world;
+    testing_support::ShotProgram shots;
+    if (!shots.Open(argc, argv, "tarmaq-hud-shots")) return 1;
+    World& world = shots.world();
 
     game::UserProgress::SetMoney(48250);
     if (!SceneManager::LoadSceneNow("GameScene")) return 1;
@@ -47,13 +31,8 @@ int main(int argc, char** argv) {
     VehicleController* car = VehicleManager::Get().playerVehicle();
     if (!hud || !car) return 1;
 
-    bool ok = true;
-    const std::string size = std::to_string(Screen::width()) + "x" + std::to_string(Screen::height());
-    auto shot = [&](const char* name) {
-        const std::string file = (out / ("hud-" + size + "-" + name + ".png")).string();
-        ok = Screenshot::Save(file) && ok;
-        std::printf("%s\n", file.c_str());
-    };
+    const std::string size = shots.SizeName();
+    auto shot = [&](const char* name) { shots.Shot("hud-" + size + "-" + name + ".png"); };
     shot("city");
 
     car->SetNitroCount(0);
@@ -83,5 +62,5 @@ int main(int argc, char** argv) {
     world.Step(30);
     shot("quit-question");
 
-    return ok ? 0 : 1;
+    return shots.ExitCode();
 }

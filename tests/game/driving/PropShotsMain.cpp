@@ -3,38 +3,24 @@
 // props scattered by the car driving through them.
 //   prop_shots /tmp/shots [width height]
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Paths.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screenshot.h"
-#include "platform/save/SaveFile.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleManager.h"
-#include "support/OffscreenStage.h"
+#include "support/ShotProgram.h"
 
 using namespace platform;
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "/tmp";
-    std::filesystem::create_directories(out);
-    const auto data = std::filesystem::temp_directory_path() / "tarmaq-prop-shots";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Paths::SetDataDir(data);
-    Paths::SetContentDir(TARMAQ_CONTENT_DIR);
-    SaveFile::OpenDefault(data / "save.db");
-
-    testing_support::OffscreenStage stage;
-    if (!stage.Open(argc > 3 ? std::atoi(argv[2]) : 1280, argc > 3 ? std::atoi(argv[3]) : 720)) return 1;
-    World& world = *stage.world;
+    testing_support::ShotProgram shots;
+    if (!shots.Open(argc, argv, "tarmaq-prop-shots")) return 1;
+    World& world = shots.world();
     VehicleInput drive;
     VehicleManager::Get().SetPlayerInput([&drive] { return drive; });
     if (!SceneManager::LoadSceneNow("GameScene")) return 1;
@@ -44,20 +30,23 @@ int main(int argc, char** argv) {
     if (!car || !cam) return 1;
     car->SetInvulnerable(true);
 
-    bool ok = true;
     auto shot = [&](const char* name) {
-        const std::string file = (out / (std::string("props-") + name + ".png")).string();
-        ok = Screenshot::Save(file) && ok;
+        const std::string file = shots.Save(std::string("props-") + name + ".png");
         const Vec3 p = car->transform().position();
         std::printf("%s  (car at %.1f, %.1f, %.1f, %.0f km/h, %s)\n", file.c_str(), p.x, p.y, p.z, car->speed(),
                     car->grounded() ? "on the ground" : "in the air");
     };
-    auto seconds = [&](float s) { world.Step(static_cast<int>(s * 60.f)); };
+    auto seconds = [&](float s) { shots.Seconds(s); };
     auto put = [&](const Vec3& at, const Vec3& facing) {
         car->Transport(at, LookRotation(glm::normalize(facing)));
         car->SetCanControl(true);  // a course's finish takes the car
         drive = VehicleInput{};
         seconds(0.8f);
+    };
+    // Flat out towards -Z until the car is past `z` and in the air.
+    auto takeOff = [&](float z) {
+        drive = VehicleInput{1.f, 0.f, 0.f, false, false};
+        for (int i = 0; i < 900 && !(car->transform().position().z < z && !car->grounded()); ++i) world.Step(1);
     };
 
     // The city's props on the sidewalk of the avenue, and the car through them.
@@ -81,9 +70,7 @@ int main(int argc, char** argv) {
     shot("megaramp-start");
     cam->SetMode(VehicleCamera::Mode::ThirdPerson);
     put(origin + Vec3(0.f, 13.f, -25.f), {0.f, 0.f, -1.f});
-    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
-    const float lip = origin.z - 90.f;
-    for (int i = 0; i < 900 && !(car->transform().position().z < lip - 7.f && !car->grounded()); ++i) world.Step(1);
+    takeOff(origin.z - 97.f);  // 7 m past the lip
     cam->SetMode(VehicleCamera::Mode::FarChase);
     world.Step(8);
     shot("megaramp-air");
@@ -98,9 +85,22 @@ int main(int argc, char** argv) {
     put(j + Vec3(0.f, 1.f, 6.f), {0.f, 0.f, -1.f});
     seconds(0.5f);
     shot("jump-targets");
-    drive = VehicleInput{1.f, 0.f, 0.f, false, false};
-    for (int i = 0; i < 900 && !(car->transform().position().z < j.z - 80.f && !car->grounded()); ++i) world.Step(1);
+    takeOff(j.z - 80.f);
     world.Step(10);
     shot("jump-air");
-    return ok ? 0 : 1;
+    GameObject::Destroy(jump);
+    seconds(0.1f);
+
+    // The hill's launch ramp, met from the top terrace the way the hill's own
+    // ramps lead up (towards -Z), then taken flat out.
+    GameObject* launch = GameObject::Find("LaunchRamp");
+    if (!launch) return 1;
+    const Vec3 l = launch->transform().position();
+    put(l + Vec3(0.f, 0.5f, 16.f), {0.f, 0.f, -1.f});
+    seconds(0.5f);
+    shot("hill-launch-ramp");
+    takeOff(l.z - 8.f);
+    world.Step(10);
+    shot("hill-launch-air");
+    return shots.ExitCode();
 }

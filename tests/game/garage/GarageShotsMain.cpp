@@ -4,8 +4,6 @@
 // car, the rims tab close-up, the paints tab, and the cars tab right after a
 // purchase. Screen size from the command line (1920 x 1080 by default).
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "game/garage/DetailCarInfoUI.h"
@@ -17,32 +15,19 @@
 #include "game/garage/ShopItemCarUI.h"
 #include "game/progress/UserProgress.h"
 #include "platform/content/SceneManager.h"
-#include "platform/core/Paths.h"
-#include "platform/core/Screen.h"
 #include "platform/core/World.h"
-#include "platform/render/Screenshot.h"
-#include "platform/save/SaveFile.h"
 #include "platform/sdk/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
-#include "support/OffscreenStage.h"
+#include "support/ShotProgram.h"
 
 using namespace platform;
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "/tmp";
-    std::filesystem::create_directories(out);
-    const auto data = std::filesystem::temp_directory_path() / "tarmaq-garage-shots";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Paths::SetDataDir(data);
-    Paths::SetContentDir(TARMAQ_CONTENT_DIR);
-    SaveFile::OpenDefault(data / "save.db");
+    testing_support::ShotProgram shots;
+    if (!shots.Open(argc, argv, "tarmaq-garage-shots", 1920, 1080)) return 1;
     ServiceSettings::Current().consentRequired = false;
-
-    testing_support::OffscreenStage stage;
-    if (!stage.Open(argc > 3 ? std::atoi(argv[2]) : 1920, argc > 3 ? std::atoi(argv[3]) : 1080)) return 1;
-    World& world = *stage.world;
+    World& world = shots.world();
 
     game::UserProgress::SetMoney(30000);
     game::UserProgress::SetVehicleUnlocked(3, true);
@@ -54,13 +39,8 @@ int main(int argc, char** argv) {
     game::GarageUI* g = game::GarageUI::staticScript.Get();
     if (!g) return 1;
 
-    bool ok = true;
-    const std::string size = std::to_string(Screen::width()) + "x" + std::to_string(Screen::height());
-    auto shot = [&](const char* name) {
-        const std::string file = (out / ("garage-" + size + "-" + name + ".png")).string();
-        ok = Screenshot::Save(file) && ok;
-        std::printf("%s\n", file.c_str());
-    };
+    const std::string size = shots.SizeName();
+    auto shot = [&](const char* name) { shots.Shot("garage-" + size + "-" + name + ".png"); };
     shot("cars");
 
     g->cachedCarShopItems()[2]->Select();  // car 3: owned, upgraded
@@ -83,5 +63,5 @@ int main(int argc, char** argv) {
     g->detailCarInfo->unlockBttn->Press();
     world.Step(40);
     shot("bought");
-    return ok ? 0 : 1;
+    return shots.ExitCode();
 }

@@ -10,6 +10,7 @@
 #include "game/missions/screens/MissionInvitationUI.h"
 #include "game/services/ManagerAds.h"
 #include "platform/content/Content.h"
+#include "platform/content/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/sdk/Services.h"
 #include "platform/sdk/ServiceSettings.h"
@@ -20,6 +21,10 @@ class MissionTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
+        // Scenes load as in a headless run: a frame's end waits for the
+        // scene's parse, so a load lands on the same frame however busy the
+        // machine is (the result screens' tests load the garage).
+        platform::SceneManager::SetReadyCheck([](bool) { return true; });
         car = SpawnPlayer();
         hud = MakeHud();
         ASSERT_TRUE(car && hud);

@@ -8,6 +8,7 @@
 #include "game/missions/screens/FailMissionUI.h"
 #include "game/missions/screens/WinMissionUI.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace game;
 using game::test::MissionTest;
@@ -84,6 +85,35 @@ TEST_F(MissionTest, CancelAnswersFalseAndTheNextOfferShowsAgain) {
     Seconds(0.5f);
     Tap(*invitation->okButtonWithoutCancel);
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+}
+
+// The header and shop questions come up from where the last close left the
+// panel (off screen, locked) and must slide in and take a tap like the offer.
+TEST_F(MissionTest, TheHeaderAndShopQuestionsSlideInAndAnswer) {
+    struct Case {
+        const char* what;
+        void (*show)(MissionInvitationUI::Callback);
+        const char *ok, *no;
+    };
+    const Case cases[] = {
+        {"header", [](MissionInvitationUI::Callback cb) { MissionInvitationUI::Show("HEADER", "text", cb, true); },
+         "OK", "Cancel"},
+        {"shop", [](MissionInvitationUI::Callback cb) { MissionInvitationUI::ShowWithShop("", "buy?", cb, true); },
+         "YES", "NO"},
+    };
+    for (const Case& c : cases) {
+        std::vector<bool> answers;
+        c.show([&](bool ok) { answers.push_back(ok); });
+        Seconds(0.5f);
+        EXPECT_FLOAT_EQ(invitation->animatedPanel->anchoredPosition().y, MissionInvitationUI::kShownY) << c.what;
+        EXPECT_EQ(invitation->okTextLabel->text(), c.ok) << c.what;
+        EXPECT_EQ(invitation->cancelTextLabel->text(), c.no) << c.what;
+        Tap(*invitation->cancelButton);
+        EXPECT_EQ(answers, std::vector<bool>{false}) << c.what;
+        Seconds(0.5f);
+        EXPECT_FALSE(MissionInvitationUI::IsShowing()) << c.what;
+        EXPECT_FLOAT_EQ(invitation->animatedPanel->anchoredPosition().y, MissionInvitationUI::kHiddenY) << c.what;
+    }
 }
 
 TEST_F(MissionTest, TheWinScreenShowsTheAmountsAndLeavingPaysTheTotalOnceInTheGarage) {

@@ -14,7 +14,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UITween.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDamage.h"
 #include "platform/vehicle/VehicleManager.h"
@@ -103,30 +102,16 @@ void SeriouslyDamagedUI::Open() {
     Log::Info("Repair dialog: car {} at {}, repair costs {}", id, static_cast<int>(left), cost);
 
     gameObject().SetActive(true);
-    slide_.Kill();
-    const Ref<platform::CanvasGroup> input = canvasGroup;
-    if (input) input->SetInteractable(false);
-    if (platform::RectTransform* p = panel.Get()) {
-        slide_ = platform::UITween::AnchorPosY(*p, kShownY, kSlideDuration).SetUnscaled().OnComplete([input] {
-            if (input) input->SetInteractable(true);
-        });
-    } else if (input) {
-        input->SetInteractable(true);
-    }
+    if (canvasGroup) canvasGroup->SetInteractable(false);
+    SlideIn(panel.Get(), kShownY, kSlideDuration, canvasGroup);
     platform::Time::SetTimeScale(0.f);
 }
 
 void SeriouslyDamagedUI::AnimateClosing() {
     platform::Time::SetTimeScale(1.f);
     if (canvasGroup) canvasGroup->SetInteractable(false);
-    slide_.Kill();
-    platform::RectTransform* p = panel.Get();
-    if (!p) {
-        gameObject().SetActive(false);
-        return;
-    }
     Ref<SeriouslyDamagedUI> self(this);
-    slide_ = platform::UITween::AnchorPosY(*p, kHiddenY, kSlideDuration).SetUnscaled().OnComplete([self] {
+    SlideOut(panel.Get(), kHiddenY, kSlideDuration, [self] {
         if (self) self->gameObject().SetActive(false);
     });
 }

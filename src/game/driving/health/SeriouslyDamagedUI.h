@@ -7,7 +7,7 @@
 #include "game/flow/PersistentSingleton.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Signal.h"
-#include "platform/tween/Tween.h"
+#include "platform/panels/Dialog.h"
 
 namespace platform {
 class Button;
@@ -20,7 +20,9 @@ class VehicleDamage;
 
 namespace game {
 
-class SeriouslyDamagedUI : public PersistentSingleton<SeriouslyDamagedUI> {
+// A dialog of its own buttons: it slides like the others but has none of
+// their question parts.
+class SeriouslyDamagedUI : public PersistentSingleton<SeriouslyDamagedUI>, public platform::Dialog {
     TARMAQ_COMPONENT(SeriouslyDamagedUI)
 public:
     static constexpr float kShownY = 45.f;
@@ -60,8 +62,6 @@ private:
     void AnimateClosing();
 
     platform::Connection vehicleChanged_;
-    platform::Connections buttons_;
-    platform::TweenHandle slide_;
 };
 
 }  // namespace game

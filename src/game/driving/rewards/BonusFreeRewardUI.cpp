@@ -14,7 +14,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UITween.h"
 
 namespace game {
 
@@ -29,19 +28,12 @@ void BonusFreeRewardUI::Reflect(platform::FieldVisitor& v) {
     v.Field("notificationTxt", notificationTxt);
     v.Field("autoAcceptDuration", autoAcceptDuration);
     v.Field("animatedPanel", animatedPanel);
-    v.Field("okButton", okButton);
-    v.Field("cancelButton", cancelButton);
-    v.Field("header", header);
+    ReflectParts(v, "header");
     v.Field("blocker", blocker);
-    v.Field("headerLabel", headerLabel);
-    v.Field("textLabel", textLabel);
-    v.Field("okTextLabel", okTextLabel);
-    v.Field("cancelTextLabel", cancelTextLabel);
 }
 
 void BonusFreeRewardUI::OnSingletonCreate() {
-    if (okButton) buttons_.Add(okButton->onClick.Connect([this] { Ok(); }));
-    if (cancelButton) buttons_.Add(cancelButton->onClick.Connect([this] { Cancel(); }));
+    ConnectButtons([this] { Ok(); }, [this] { Cancel(); });
     gameObject().SetActive(false);
 }
 
@@ -80,49 +72,33 @@ void BonusFreeRewardUI::ShowOffer(int reward, Callback callback, bool showCancel
                          if (self) self->Cancel();
                      });
 
-    slide_.Kill();
-    if (animatedPanel) {
-        const Ref<platform::CanvasGroup> input = blocker;
-        slide_ = platform::UITween::AnchorPosY(*animatedPanel, kShownY, kSlideDuration).SetUnscaled().OnComplete([input] {
-            if (input) input->SetInteractable(true);
-        });
-    } else if (blocker) {
-        blocker->SetInteractable(true);
-    }
+    SlideIn(animatedPanel.Get(), kShownY, kSlideDuration, blocker);
 
-    if (header) header->SetActive(true);
+    ShowHeader(true);
+    // This dialog has no OK-alone button: OK shows with or without Cancel.
     if (cancelButton) cancelButton->gameObject().SetActive(showCancelButton);
     if (okButton) okButton->gameObject().SetActive(true);
-    if (okTextLabel) okTextLabel->SetText("Yes");
-    if (cancelTextLabel) cancelTextLabel->SetText("No");
+    SetCaptions("Yes", "No");
     SetLabelText(textLabel.Get(), "{}", reward);
-    finishCallback = std::move(callback);
+    Ask(std::move(callback));
 }
 
-void BonusFreeRewardUI::Ok() { Answer(true); }
-void BonusFreeRewardUI::Cancel() { Answer(false); }
+void BonusFreeRewardUI::Ok() { Close(true); }
+void BonusFreeRewardUI::Cancel() { Close(false); }
 
-void BonusFreeRewardUI::Answer(bool yes) {
+void BonusFreeRewardUI::Close(bool yes) {
     if (!asking_) return;
     asking_ = false;
     Log::Info(yes ? "Free ride: bonus answered yes" : "Free ride: bonus answered no");
     // No ad on hand does not hold the answer up.
     if (ManagerAds* ads = ManagerAds::ins.Get()) ads->ShowInterstitial(nullptr);
-    // One-shot: taken out before the call, which may offer again.
-    if (Callback answer = std::exchange(finishCallback, nullptr)) answer(yes);
+    // A new offer made by the answer is lost like any other while this one
+    // is up, so the dialog always goes.
+    Reply(yes);
     if (blocker) blocker->SetInteractable(false);
-    Hide();
-}
-
-void BonusFreeRewardUI::Hide() {
     countdown_.Kill();
-    slide_.Kill();
-    if (!animatedPanel) {
-        gameObject().SetActive(false);
-        return;
-    }
     Ref<BonusFreeRewardUI> self(this);
-    slide_ = platform::UITween::AnchorPosY(*animatedPanel, kHiddenY, kSlideDuration).SetUnscaled().OnComplete([self] {
+    SlideOut(animatedPanel.Get(), kHiddenY, kSlideDuration, [self] {
         if (self) self->gameObject().SetActive(false);
     });
 }

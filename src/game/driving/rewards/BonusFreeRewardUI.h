@@ -8,11 +8,10 @@
 
 #include "game/flow/PersistentSingleton.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/core/Signal.h"
+#include "platform/panels/Dialog.h"
 #include "platform/tween/Tween.h"
 
 namespace platform {
-class Button;
 class CanvasGroup;
 class GameObject;
 class Label;
@@ -21,10 +20,10 @@ class RectTransform;
 
 namespace game {
 
-class BonusFreeRewardUI : public PersistentSingleton<BonusFreeRewardUI> {
+class BonusFreeRewardUI : public PersistentSingleton<BonusFreeRewardUI>, public platform::Dialog {
     TARMAQ_COMPONENT(BonusFreeRewardUI)
 public:
-    using Callback = std::function<void(bool)>;
+    using Callback = Answer;
 
     static constexpr float kShownY = 0.f;
     static constexpr float kHiddenY = -1000.f;
@@ -38,16 +37,10 @@ public:
     platform::Ref<platform::Label> notificationTxt;
     float autoAcceptDuration = 5.f;  // scaled seconds
     platform::Ref<platform::RectTransform> animatedPanel;
-    platform::Ref<platform::Button> okButton;
-    platform::Ref<platform::Button> cancelButton;
-    platform::Ref<platform::GameObject> header;
+    // The dialog's header object goes by this name here.
+    platform::Ref<platform::GameObject>& header = headerObject;
     // Takes the player's input while the dialog is up.
     platform::Ref<platform::CanvasGroup> blocker;
-    platform::Ref<platform::Label> headerLabel;
-    platform::Ref<platform::Label> textLabel;
-    platform::Ref<platform::Label> okTextLabel;
-    platform::Ref<platform::Label> cancelTextLabel;
-    Callback finishCallback;
 
     // Offers `reward`; `callback` gets the answer. Ignored while the dialog
     // is up, and without a live instance.
@@ -66,14 +59,11 @@ protected:
     void OnSingletonCreate() override;
 
 private:
-    void Answer(bool yes);
-    void Hide();
+    void Close(bool yes);
 
     platform::TweenHandle countdown_;
-    platform::TweenHandle slide_;
     // Between an offer and its answer.
     bool asking_ = false;
-    platform::Connections buttons_;
 };
 
 }  // namespace game

@@ -26,6 +26,9 @@ void FreeRewardRecorderUI::Reflect(platform::FieldVisitor& v) {
 }
 
 void FreeRewardRecorderUI::OnCreate() {
+    // The longest texts ("BEST DRIFT DISTANCE", "123M + 123") fit from the start.
+    if (labelTxt) labelTxt->ReserveText(kTextRoom);
+    if (valueTxt) valueTxt->ReserveText(kTextRoom);
     if (!messageGO) return;
     group_ = messageGO->GetComponent<platform::CanvasGroup>();
     if (!group_)

@@ -3,6 +3,8 @@
 // held fully visible while the events keep coming and faded out over
 // showDuration after the last one. This class shows speed captures;
 // DriftRewardUI and InAirRewardUI show drifts and jumps with their own texts.
+#include <cstddef>
+
 #include "platform/bus/Event.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
@@ -24,6 +26,7 @@ class FreeRewardRecorderUI : public platform::Behaviour {
     TARMAQ_COMPONENT(FreeRewardRecorderUI)
 public:
     using RewardEvent = platform::Event<RewardType, float, float>;
+    static constexpr size_t kTextRoom = 32;  // characters
 
     // Shown and hidden as a whole; its CanvasGroup fades.
     platform::Ref<platform::GameObject> messageGO;

@@ -11,13 +11,11 @@
 #include "game/flow/PersistentSingleton.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Math.h"
-#include "platform/core/Signal.h"
+#include "platform/panels/Dialog.h"
 #include "platform/tween/Tween.h"
 
 namespace platform {
-class Button;
 class CanvasGroup;
-class GameObject;
 class Image;
 class Label;
 class RectTransform;
@@ -27,10 +25,10 @@ namespace game {
 
 class IMission;
 
-class MissionInvitationUI : public PersistentSingleton<MissionInvitationUI> {
+class MissionInvitationUI : public PersistentSingleton<MissionInvitationUI>, public platform::Dialog {
     TARMAQ_COMPONENT(MissionInvitationUI)
 public:
-    using Callback = std::function<void(bool)>;
+    using Callback = Answer;
 
     static constexpr float kSlideDuration = 0.4f;  // s of real time
     static constexpr float kShownY = 0.f;
@@ -43,17 +41,9 @@ public:
     platform::Ref<platform::Label> notificationTxt;
     float autoAcceptDuration = 5.f;
     platform::TweenHandle autoAcceptingTween;
+    // Besides the dialog's parts (OK alone is optional).
     platform::Ref<platform::RectTransform> animatedPanel;
-    platform::Ref<platform::Button> okButton;
-    platform::Ref<platform::Button> cancelButton;
-    platform::Ref<platform::Button> okButtonWithoutCancel;  // optional
-    platform::Ref<platform::GameObject> headerObject;
     platform::Ref<platform::CanvasGroup> blocker;
-    platform::Ref<platform::Label> headerLabel;
-    platform::Ref<platform::Label> textLabel;
-    platform::Ref<platform::Label> okTextLabel;
-    platform::Ref<platform::Label> cancelTextLabel;
-    Callback finishCallback;
 
     // Each does nothing while no instance exists (the callback never runs).
     static void Show(const IMission& mission, Callback onFinish, bool showCancelButton);
@@ -81,14 +71,10 @@ protected:
     void OnSingletonCreate() override;
 
 private:
-    void SetButtons(bool showCancelButton);
-    void SetCaptions(const char* ok, const char* cancel);
+    void Open(Callback onFinish);
+    void Close(bool yes);
     void StartAutoAccept();
     void StopAutoAccept();
-    void Hide();
-
-    platform::Connections buttons_;
-    platform::TweenHandle slide_;
 };
 
 }  // namespace game

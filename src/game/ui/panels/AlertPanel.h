@@ -7,36 +7,25 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Signal.h"
 #include "platform/panels/AnimatedPanel.h"
+#include "platform/panels/Dialog.h"
 
 namespace platform {
-class Button;
 class GameObject;
-class Label;
 class RectTransform;
 }  // namespace platform
 
 namespace game {
 
-class AlertPanel : public platform::AnimatedPanel {
+class AlertPanel : public platform::AnimatedPanel, public platform::Dialog {
     TARMAQ_COMPONENT(AlertPanel)
 public:
-    using Answer = std::function<void(bool)>;
 
     static AlertPanel* instance() { return instance_.Get(); }
 
+    // Besides the dialog's parts.
     platform::Ref<platform::RectTransform> buttonGrid;  // the holder of the buttons
-    platform::Ref<platform::Button> okButton;
-    platform::Ref<platform::Button> okButtonWithoutCancel;
-    platform::Ref<platform::Button> cancelButton;
-    platform::Ref<platform::GameObject> headerObject;
     platform::Ref<platform::GameObject> blocker;
-    platform::Ref<platform::Label> headerLabel;
-    platform::Ref<platform::Label> textLabel;
-    platform::Ref<platform::Label> okTextLabel;
-    platform::Ref<platform::Label> cancelTextLabel;
-    Answer finishCallback;
 
     // Each does nothing (and never calls back) while no alert exists.
     // No header, "OK" / "Cancel", blocker on.
@@ -60,15 +49,9 @@ public:
     void OnCreate() override;
 
 private:
-    void SetButtons(bool showCancelButton);
-    void SetCaptions(const char* ok, const char* cancel);
-    void SetHeader(bool shown, const std::string& header);
-    void Open(const std::string& text, Answer onFinish);
-    void Reply(bool yes);
+    void Open(Answer onFinish);
+    void Close(bool yes);
 
-    // Counts opens, so an answer whose callback asks again leaves the new question up.
-    unsigned opens_ = 0;
-    platform::Connections buttons_;
     static inline platform::Ref<AlertPanel> instance_;
 };
 

@@ -7,16 +7,6 @@
 
 namespace game {
 
-namespace {
-// A persistent manager that removes its late copy takes the copy's panels
-// with it; they must not take over from the ones that stay.
-bool BeingRemoved(const platform::GameObject& go) {
-    for (const platform::Transform* t = &go.transform(); t; t = t->parent())
-        if (t->gameObject().pendingDestroy()) return true;
-    return false;
-}
-}  // namespace
-
 TARMAQ_REGISTER_COMPONENT(game::GameGui);
 
 using platform::Panel;
@@ -27,7 +17,8 @@ void GameGui::Reflect(platform::FieldVisitor& v) {
 }
 
 void GameGui::OnCreate() {
-    if (BeingRemoved(gameObject())) return;
+    // The panels of a late copy that its persistent manager removes stay out.
+    if (gameObject().pendingDestroyInHierarchy()) return;
     instance_ = platform::Ref<GameGui>(this);
     gameObject().DontDestroyOnLoad();
 }

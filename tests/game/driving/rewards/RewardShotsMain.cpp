@@ -4,8 +4,6 @@
 // One picture of the four live messages at once (a record drift, a record
 // jump, a speed capture and three cash pickups), one of the bonus offer.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "game/driving/rewards/BonusFreeRewardUI.h"
@@ -14,12 +12,9 @@
 #include "platform/bus/Bus.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
-#include "platform/core/Paths.h"
-#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Screenshot.h"
-#include "support/OffscreenStage.h"
+#include "support/ShotProgram.h"
 #include "platform/ui/UISystem.h"
 
 using namespace platform;
@@ -27,29 +22,16 @@ using GC = game::GameConstants;
 using game::RewardType;
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "/tmp";
-    const int width = argc > 2 ? std::atoi(argv[2]) : 1280;
-    const int height = argc > 3 ? std::atoi(argv[3]) : 720;
-    std::filesystem::create_directories(out);
-    const auto data = std::filesystem::temp_directory_path() / "tarmaq-reward-shots";
-    std::filesystem::remove_all(data);
-    Paths::SetDataDir(data);
-
-    testing_support::OffscreenStage stage;
-    if (!stage.Open(width, height)) return 1;
-    World& world = *stage.world;
+    testing_support::ShotProgram shots;
+    if (!shots.Open(argc, argv, "tarmaq-reward-shots")) return 1;
+    World& world = shots.world();
     UISystem::Get();
     PhysicsWorld::Get();
     if (!SceneManager::LoadSceneNow("GameScene") || !Content::Instantiate("ui/BonusFreeRewardUI")) return 1;
     world.Step(120);
 
-    bool ok = true;
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    auto shot = [&](const std::string& name) {
-        const std::string file = (out / (name + "-" + size + ".png")).string();
-        ok = Screenshot::Save(file) && ok;
-        std::printf("%s\n", file.c_str());
-    };
+    const std::string size = shots.SizeName();
+    auto shot = [&](const std::string& name) { shots.Shot(name + "-" + size + ".png"); };
     Bus::Broadcast(GC::PLAYER_DRIFT_REWARD_EVENT, RewardType::DRIFT_DURATION, 27.4f, 1.f);
     Bus::Broadcast(GC::PLAYER_IN_AIR_REWARD_EVENT, RewardType::IN_AIR_DURATION, 2.37f, 10.f);
     Bus::Broadcast(GC::PLAYER_SPEED_REWARD_EVENT, RewardType::SPEED_EXEED, 84.66f, 70.f);
@@ -62,5 +44,5 @@ int main(int argc, char** argv) {
     world.Step(40);
     shot("reward-bonus");
 
-    return ok ? 0 : 1;
+    return shots.ExitCode();
 }
