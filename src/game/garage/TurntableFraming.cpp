@@ -19,12 +19,14 @@ using platform::Vec4;
 
 TurntableFraming::Extent TurntableFraming::Measure(const platform::VehicleController& car) {
     std::vector<platform::MeshRenderer*> renderers;
-    car.gameObject().GetComponentsInChildren(renderers, true);
+    car.gameObject().GetComponentsInChildren(renderers);
     const platform::Mat4 toCar = car.transform().worldToLocal();
     Extent e;
     bool any = false;
     for (const platform::MeshRenderer* r : renderers) {
-        if (!r->mesh()) continue;
+        // The body and wheels; not what glows or shines round them (lamp
+        // pools on the road, flames, smoke).
+        if (!r->mesh() || r->materialCount() == 0 || r->sharedMaterial().transparent) continue;
         const platform::Bounds b = r->mesh()->bounds();
         const platform::Mat4 m = toCar * r->transform().localToWorld();
         const Vec3 lo = b.min(), hi = b.max();

@@ -34,8 +34,8 @@ public:
     static constexpr float kElevation = 14.f;  // degrees the view looks down at the car
     static constexpr float kFill = 0.9f;       // share of the free part's width or height the car may take
 
-    // From the car's meshes (the wheels too); a car without any gives a
-    // small default so the view still finds it.
+    // From the car's shown opaque meshes (body and wheels, not lamp pools or
+    // flames); a car without any gives a default so the view still finds it.
     static Extent Measure(const platform::VehicleController& car);
     // The view that fits `extent` into `freeArea` (pixels, origin bottom
     // left) of a `screen`-sized screen seen with `fovDeg` (vertical).
