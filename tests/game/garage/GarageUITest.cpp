@@ -294,3 +294,23 @@ TEST_F(GarageTest, TheAccelerationRowShowsTheCarsTorqueAtItsBoughtStep) {
 }
 
 }  // namespace game::test
+
+namespace game::test {
+
+// The camera looks at whichever car the turntable shows: after the arrows
+// too, not at the car a card chose before, now hidden.
+TEST_F(GarageTest, TheCameraTurnsToTheCarTheArrowsShow) {
+    GarageUI* g = Open();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(camera->target(), Shown());
+    Tap(*g->nextBttn);
+    ASSERT_EQ(Shown()->vehicleId, 2);
+    EXPECT_EQ(camera->target(), Shown());
+    Tap(*g->previousBttn);
+    Tap(*g->previousBttn);
+    ASSERT_EQ(Shown()->vehicleId, 8);
+    EXPECT_EQ(camera->target(), Shown());
+    EXPECT_EQ(camera->GetMode(), platform::VehicleCamera::Mode::ThirdPerson);
+}
+
+}  // namespace game::test
