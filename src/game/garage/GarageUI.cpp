@@ -272,18 +272,13 @@ platform::UIRect GarageUI::FreeArea() const {
     };
     float left = 0.f, right = w, bottom = 0.f, top = h;
     platform::UIRect r;
-    // The panel of the tab (all three are the same size); the screen's right
-    // margin matches its left one.
-    for (const platform::Component* panel : {static_cast<const platform::Component*>(detailCarInfo.Get()),
-                                             static_cast<const platform::Component*>(detailLazangInfo.Get()),
-                                             static_cast<const platform::Component*>(detailPaintInfo.Get())})
-        if (rectOf(panel, r)) {
-            left = std::max(left, r.x + r.width);
-            right = std::min(right, w - r.x);
-        }
-    for (const platform::Component* list : {static_cast<const platform::Component*>(carsScroll.Get()),
-                                            static_cast<const platform::Component*>(lazangScroll.Get()),
-                                            static_cast<const platform::Component*>(paintScroll.Get())})
+    // The tab's panel (all three are as wide), mirrored for the right margin;
+    // the tab's card list; the top bar.
+    const platform::Component* panels[] = {detailCarInfo.Get(), detailLazangInfo.Get(), detailPaintInfo.Get()};
+    for (const platform::Component* panel : panels)
+        if (rectOf(panel, r)) left = std::max(left, r.x + r.width), right = std::min(right, w - r.x);
+    const platform::Component* lists[] = {carsScroll.Get(), lazangScroll.Get(), paintScroll.Get()};
+    for (const platform::Component* list : lists)
         if (rectOf(list, r)) bottom = std::max(bottom, r.y + r.height);
     if (rectOf(settingsBttn.Get(), r)) top = std::min(top, r.y);
     if (right - left < 0.2f * w || top - bottom < 0.2f * h) return {0.f, 0.f, w, h};  // no layout yet
