@@ -158,6 +158,19 @@ void DetailCarInfoUI::Refresh() {
     ShowRows();
 }
 
+void DetailCarInfoUI::SetEngineTorque(float nm) {
+    engineTorque = nm;
+    if (carInfo) ShowRows();
+}
+
+float DetailCarInfoUI::ValueAt(UpgradeKind kind, int step) const {
+    if (!carInfo) return 0.f;
+    const std::vector<PairValue>& ladder = carInfo->Ladder(kind);
+    if (step < 0 || step >= static_cast<int>(ladder.size())) return 0.f;
+    const float value = ladder[static_cast<size_t>(step)].value;
+    return kind == UpgradeKind::Acceleration ? engineTorque + value : value;
+}
+
 void DetailCarInfoUI::ShowStage() {
     if (carInfo) Write(currentStageTxt, "Stage {}/{}", UserProgress::GetVehicleStage(carInfo->id), carInfo->MaxStage());
 }
@@ -178,7 +191,7 @@ void DetailCarInfoUI::ShowRow(UpgradeKind kind) {
                              CarInfo::UpgradeKindName(kind), k, n);
         k = k < 0 ? 0 : n - 1;
     }
-    Write(*row.current, "{:.1f}", ladder[static_cast<size_t>(k)].value);
+    Write(*row.current, "{:.1f}", ValueAt(kind, k));
     SetShown(*row.lockIcon, !owned);
     const bool last = k + 1 == n;
     SetShown(*row.maxLabel, last);
@@ -186,7 +199,7 @@ void DetailCarInfoUI::ShowRow(UpgradeKind kind) {
     if (last) {
         if (platform::Label* l = row.bonus->Get()) l->SetText("");
     } else {
-        Write(*row.bonus, "{:.1f}", ladder[static_cast<size_t>(k + 1)].value - ladder[static_cast<size_t>(k)].value);
+        Write(*row.bonus, "{:.1f}", ValueAt(kind, k + 1) - ValueAt(kind, k));
         Write(*row.price, "{}", ladder[static_cast<size_t>(k)].price);
     }
     for (size_t j = 0; j < row.bars->size(); ++j)

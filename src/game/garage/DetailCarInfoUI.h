@@ -66,6 +66,10 @@ public:
 
     // The car shown (a catalogue record, which outlives the panel).
     const CarInfo* carInfo = nullptr;
+    // The shown car's own engine torque, N m: its acceleration steps add to
+    // it, and the acceleration row shows the sum. The garage sets it from the
+    // car on the turntable.
+    float engineTorque = 0.f;
 
     // ---- operations ----------------------------------------------------------
     virtual void UpdateInfo(const PersistantInfo& infor);
@@ -74,6 +78,11 @@ public:
     void ShowPrice();
     void ShowPrice(int price);
     void UpdateRelateButtonState(bool isUnlocked);
+    // Sets engineTorque and shows the rows again.
+    void SetEngineTorque(float nm);
+    // What a row shows at step `step` of its ladder: the step's value, and
+    // for acceleration the torque the car then has.
+    float ValueAt(UpgradeKind kind, int step) const;
     // A picture for the panel (the garage's rendered car pictures).
     void SetPreview(std::shared_ptr<platform::Texture> picture);
 

@@ -26,7 +26,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Screen.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -134,8 +136,12 @@ void GarageUI::OnCreate() {
 
 void GarageUI::OnStart() {
     staticScript = this;
-    connections_.Add(VehicleManager::Get().playerVehicleChanged.Connect(
-        [this](VehicleController*) { SetCameraMode(VehicleCamera::Mode::ThirdPerson); }));
+    // Whichever way the shown car changes (a card, the arrows), the camera
+    // turns to it: a target left on the hidden car would show an empty table.
+    connections_.Add(VehicleManager::Get().playerVehicleChanged.Connect([this](VehicleController*) {
+        SetCameraMode(VehicleCamera::Mode::ThirdPerson);
+        PointCamera();
+    }));
     connections_.Add(
         platform::Bus::Listen(GameConstants::MONEY_CHANGED_EVENT, [this](int money) { OnMoneyChange(money); }));
 
@@ -255,7 +261,50 @@ void GarageUI::PointCamera() {
     if (VehicleCamera* cam = GarageCamera()) cam->SetTarget(ShownCar());
 }
 
+platform::UIRect GarageUI::FreeArea() const {
+    const float w = static_cast<float>(platform::Screen::width());
+    const float h = static_cast<float>(platform::Screen::height());
+    auto rectOf = [](const platform::Component* c, platform::UIRect& out) {
+        const platform::RectTransform* r = c ? platform::RectTransform::Of(c->gameObject()) : nullptr;
+        if (!r || !c->gameObject().activeInHierarchy()) return false;
+        out = r->screenRect();
+        return out.width > 0.f && out.height > 0.f;
+    };
+    float left = 0.f, right = w, bottom = 0.f, top = h;
+    platform::UIRect r;
+    // The tab's panel (all three are as wide), mirrored for the right margin;
+    // the tab's card list; the top bar.
+    const platform::Component* panels[] = {detailCarInfo.Get(), detailLazangInfo.Get(), detailPaintInfo.Get()};
+    for (const platform::Component* panel : panels)
+        if (rectOf(panel, r)) left = std::max(left, r.x + r.width), right = std::min(right, w - r.x);
+    const platform::Component* lists[] = {carsScroll.Get(), lazangScroll.Get(), paintScroll.Get()};
+    for (const platform::Component* list : lists)
+        if (rectOf(list, r)) bottom = std::max(bottom, r.y + r.height);
+    if (rectOf(settingsBttn.Get(), r)) top = std::min(top, r.y);
+    if (right - left < 0.2f * w || top - bottom < 0.2f * h) return {0.f, 0.f, w, h};  // no layout yet
+    return {left, bottom, right - left, top - bottom};
+}
+
+void GarageUI::FrameShownCar() {
+    VehicleController* car = ShownCar();
+    VehicleCamera* cam = GarageCamera();
+    if (!car || !cam) return;
+    const platform::UIRect area = FreeArea();
+    if (car == framedCar_.Get() && area == framedArea_) return;
+    if (car != framedCar_.Get()) framedExtent_ = TurntableFraming::Measure(*car);
+    framedCar_ = car;
+    framedArea_ = area;
+    const platform::Vec2 screen(static_cast<float>(platform::Screen::width()),
+                                static_cast<float>(platform::Screen::height()));
+    const TurntableFraming::View view = TurntableFraming::Frame(framedExtent_, cam->baseFov, screen, area);
+    cam->distance = view.distance;
+    cam->height = view.height;
+    cam->lookHeight = view.lookHeight;
+    if (auto* lens = cam->GetComponent<platform::Camera>()) lens->lensShift = view.lensShift;
+}
+
 void GarageUI::Update() {
+    FrameShownCar();
     if (VehicleController* car = ShownCar()) {
         const auto* damage = car->GetComponent<platform::VehicleDamage>();
         if (GameObject* repair = repairBttnGO.Get()) {
@@ -425,6 +474,8 @@ void GarageUI::OnSelectedCarChanging(int userClickCarId) {
         return;
     }
     if (DetailCarInfoUI* d = detailCarInfo.Get()) {
+        for (const Ref<VehicleController>& spawned : spawned_)
+            if (spawned && spawned->vehicleId == car->id) d->engineTorque = spawned->tuning.maxEngineTorque;
         d->UpdateInfo(*car);
         if (previews_) d->SetPreview(previews_->Picture(car->id));
     }

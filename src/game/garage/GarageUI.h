@@ -12,7 +12,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Signal.h"
+#include "game/garage/TurntableFraming.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/vehicle/VehicleCamera.h"
 
 namespace platform {
@@ -97,6 +99,9 @@ public:
     const std::vector<platform::Ref<platform::VehicleController>>& SpawnedVehicles() const { return spawned_; }
     // The shown car (the active player vehicle of the garage), or null.
     platform::VehicleController* ShownCar() const;
+    // The part of the screen (pixels, origin bottom left) the panels, the top
+    // bar and the card list leave to the car on the turntable.
+    platform::UIRect FreeArea() const;
 
     // ---- the buttons and toggles ----------------------------------------------
     void OnCarBttn(bool isSelect);
@@ -150,6 +155,9 @@ private:
     platform::VehicleCamera* GarageCamera();
     void SetCameraMode(platform::VehicleCamera::Mode mode);
     void PointCamera();
+    // Sets the camera's views and lens for the shown car whenever the car,
+    // the screen or the free part of it changes.
+    void FrameShownCar();
     void TurnTable(float dt);
     template <class Card>
     Card* MakeCard(const std::string& templateName, platform::RectTransform* container);
@@ -163,6 +171,9 @@ private:
     std::unique_ptr<CarPreviews> previews_;
     Tab tab_ = Tab::Cars;
     float turntableYaw_ = 0.f;
+    platform::Ref<platform::VehicleController> framedCar_;
+    TurntableFraming::Extent framedExtent_;
+    platform::UIRect framedArea_;
 };
 
 }  // namespace game

@@ -29,8 +29,14 @@ Mat4 Camera::ViewMatrix() const {
     return glm::inverse(rt);
 }
 
-Mat4 Camera::ProjectionMatrix() const {
-    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+Mat4 Camera::ProjectionMatrix() const { return Perspective(nearClip, farClip); }
+
+Mat4 Camera::Perspective(float near, float far) const {
+    Mat4 p = glm::perspective(glm::radians(fieldOfView), aspect(), near, far);
+    // x_ndc = (p00 x + p20 z) / -z: a point on the axis lands at -p20.
+    p[2][0] = -lensShift.x;
+    p[2][1] = -lensShift.y;
+    return p;
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
@@ -59,6 +65,7 @@ void Camera::Reflect(FieldVisitor& v) {
     v.Field("clearMode", clearMode);
     v.Field("backgroundColor", backgroundColor);
     v.Field("depth", depth);
+    v.Field("lensShift", lensShift);
 }
 
 void Camera::OnEnable() { AddOrdered(RenderRegistry::Get().cameras, this); }

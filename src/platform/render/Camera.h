@@ -24,6 +24,10 @@ public:
     Color backgroundColor{0.2f, 0.25f, 0.3f, 1.f};
     // Higher depth draws later (on top); only the main camera draws the world now.
     int depth = 0;
+    // Shifts the picture as a shifted lens would: the point straight ahead is
+    // drawn here instead of in the middle, in halves of the screen (-1..1 across
+    // and up). Verticals stay upright, unlike turning the camera.
+    Vec2 lensShift{0.f};
 
     float FieldOfView() const { return fieldOfView; }
     void SetFieldOfView(float deg) { fieldOfView = deg; }
@@ -35,6 +39,8 @@ public:
     float aspect() const;
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix() const;
+    // The perspective from `near` to `far` with this camera's angle, aspect and lens shift.
+    Mat4 Perspective(float near, float far) const;
     Mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
     // Pixels with origin bottom-left; z is the distance in front of the camera
     // (negative when the point is behind it).

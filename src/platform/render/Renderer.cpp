@@ -190,8 +190,7 @@ void Renderer::Impl::Frame(float frameAlpha) {
         float far = cam->farClip * reach;
         const RenderSettings& rs = RenderSettings::Current();
         if (reach < 1.f && rs.fog) far = std::min(far, rs.fogEnd * reach * 1.1f);
-        proj = glm::perspective(glm::radians(cam->fieldOfView), cam->aspect(), cam->nearClip,
-                                std::max(cam->nearClip * 2.f, far));
+        proj = cam->Perspective(cam->nearClip, std::max(cam->nearClip * 2.f, far));
         viewProj = proj * view;
         eye = cam->transform().position();
         frustum.From(viewProj);

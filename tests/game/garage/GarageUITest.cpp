@@ -260,3 +260,57 @@ TEST_F(GarageTest, TheCityCarWearsTheRimAndPaintLastConfirmedForIt) {
 }
 
 }  // namespace game::test
+
+namespace game::test {
+
+// The acceleration row shows the engine torque the car drives with: its own
+// (content/cars) plus the added torque of its bought step (the catalogue),
+// and the next step's gain; like the other rows, after each purchase too.
+TEST_F(GarageTest, TheAccelerationRowShowsTheCarsTorqueAtItsBoughtStep) {
+    struct Case {
+        int car, step;
+        const char* value;
+        const char* gain;
+    };
+    const Case cases[] = {
+        {1, 0, "480.0", "60.0"},  {1, 2, "610.0", "80.0"},   {4, 1, "820.0", "110.0"},
+        {8, 0, "1200.0", "180.0"}, {8, 3, "1780.0", ""},
+    };
+    GarageUI* g = Open();
+    ASSERT_NE(g, nullptr);
+    for (const Case& c : cases) {
+        UserProgress::SetVehicleUnlockedAcceleration(c.car, c.step);
+        g->OnSelectedCarChanging(c.car);
+        EXPECT_EQ(g->detailCarInfo->currentAccelerationTxt->text(), c.value) << c.car << " step " << c.step;
+        EXPECT_EQ(g->detailCarInfo->bonusAccelerationTxt->text(), c.gain) << c.car << " step " << c.step;
+    }
+    UserProgress::SetVehicleUnlockedAcceleration(1, 0);
+    UserProgress::SetMoney(600);
+    g->OnSelectedCarChanging(1);
+    Tap(*g->detailCarInfo->accelerationUpgradeBttn);
+    EXPECT_EQ(UserProgress::GetVehicleUnlockedAcceleration(1), 1);
+    EXPECT_EQ(g->detailCarInfo->currentAccelerationTxt->text(), "540.0");
+    EXPECT_EQ(g->detailCarInfo->bonusAccelerationTxt->text(), "70.0");
+}
+
+}  // namespace game::test
+
+namespace game::test {
+
+// The camera looks at whichever car the turntable shows: after the arrows
+// too, not at the car a card chose before, now hidden.
+TEST_F(GarageTest, TheCameraTurnsToTheCarTheArrowsShow) {
+    GarageUI* g = Open();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(camera->target(), Shown());
+    Tap(*g->nextBttn);
+    ASSERT_EQ(Shown()->vehicleId, 2);
+    EXPECT_EQ(camera->target(), Shown());
+    Tap(*g->previousBttn);
+    Tap(*g->previousBttn);
+    ASSERT_EQ(Shown()->vehicleId, 8);
+    EXPECT_EQ(camera->target(), Shown());
+    EXPECT_EQ(camera->GetMode(), platform::VehicleCamera::Mode::ThirdPerson);
+}
+
+}  // namespace game::test
