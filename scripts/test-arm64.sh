@@ -73,5 +73,6 @@ echo "arm64: building took $((built - installed)) s"
 # the game's and the tests'). softpipe, Mesa's interpreting rasteriser, draws
 # the same pictures without a JIT, so the GL tests run under emulation too.
 export GALLIUM_DRIVER=softpipe
-echo "arm64: every test program runs; the GL ones draw with Mesa's softpipe (llvmpipe's JIT crashes under qemu-user)"
+echo "arm64: the GL tests draw with Mesa's softpipe (llvmpipe's JIT crashes under qemu-user)"
+echo "arm64: not built here: services_jni_tests (it starts a desktop JVM from the JDK's libjvm, and there is no arm64 JDK to link; the native run has it)"
 ctest --preset arm64 -j "$JOBS"
