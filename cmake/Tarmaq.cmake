@@ -16,8 +16,15 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND TARMAQ_WARNINGS -Wshadow=local -Wno-restrict)
 endif()
 
+# Floating point means the same on every processor we build for: GCC fuses a
+# multiply and an add into one rounding (FMA) wherever the target has the
+# instruction, which 64-bit ARM always does and the x86-64 baseline does not,
+# so the same drive would round differently on a phone and on a PC. Off for
+# every build, so an x86 build with -march=native means the same thing too.
+set(TARMAQ_FLOAT_OPTIONS -ffp-contract=off)
+
 function(tarmaq_options target)
-  target_compile_options(${target} PRIVATE ${TARMAQ_WARNINGS})
+  target_compile_options(${target} PRIVATE ${TARMAQ_WARNINGS} ${TARMAQ_FLOAT_OPTIONS})
   target_compile_definitions(${target} PRIVATE
     TARMAQ_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content"
     TARMAQ_FONT_FILE="${TARMAQ_FONT_FILE}"
@@ -96,7 +103,7 @@ endfunction()
 # only, no link; part of the test build.
 function(tarmaq_header_check name)
   cmake_parse_arguments(ARG "" "DIR;PREFIX" "DEPS;INCLUDES" ${ARGN})
-  if(NOT TARMAQ_BUILD_TESTS)
+  if(NOT TARMAQ_BUILD_TESTS OR NOT TARMAQ_CHECK_HEADERS)
     return()
   endif()
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${ARG_DIR} ${ARG_DIR}/*.h)
@@ -115,6 +122,14 @@ function(tarmaq_header_check name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
+# A test program gets ten minutes; under an emulator (the ARM64 build run
+# through qemu, several times slower than the machine itself) half an hour.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(TARMAQ_TEST_TIMEOUT 1800)
+else()
+  set(TARMAQ_TEST_TIMEOUT 600)
+endif()
+
 function(tarmaq_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   tarmaq_existing_sources(ARG_SOURCES ${ARG_SOURCES})
@@ -129,7 +144,7 @@ function(tarmaq_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TARMAQ_TESTING=1"
-    TIMEOUT 600)
+    TIMEOUT ${TARMAQ_TEST_TIMEOUT})
 endfunction()
 
 function(tarmaq_bench name)

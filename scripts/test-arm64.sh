@@ -13,6 +13,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-3}
+case "$JOBS" in
+  ''|*[!0-9]*|0) echo "JOBS must be a whole number of at least 1, found '$JOBS'" >&2; exit 1 ;;
+esac
+started=$SECONDS
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -53,8 +57,15 @@ if [ ! -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ]; then
   exit 1
 fi
 
-cmake --preset arm64 -DTARMAQ_BUILD_TESTS=ON -DTARMAQ_BUILD_BENCH=OFF
+installed=$SECONDS
+echo "arm64: installing took $((installed - started)) s"
+
+# Each header compiling on its own is a property of the source, checked by
+# the native build; here it would only add a seventh to the build's time.
+cmake --preset arm64 -DTARMAQ_BUILD_TESTS=ON -DTARMAQ_BUILD_BENCH=OFF -DTARMAQ_CHECK_HEADERS=OFF
 cmake --build --preset arm64 -j "$JOBS"
+built=$SECONDS
+echo "arm64: building took $((built - installed)) s"
 # Mesa's llvmpipe compiles shaders to ARM code at run time, and under
 # qemu-user that code crashes: LLVM's JIT places a shader's constants further
 # than an ADRP reach from its code in qemu's address space, so the load reads
@@ -62,4 +73,6 @@ cmake --build --preset arm64 -j "$JOBS"
 # the game's and the tests'). softpipe, Mesa's interpreting rasteriser, draws
 # the same pictures without a JIT, so the GL tests run under emulation too.
 export GALLIUM_DRIVER=softpipe
+echo "arm64: the GL tests draw with Mesa's softpipe (llvmpipe's JIT crashes under qemu-user)"
+echo "arm64: not built here: services_jni_tests (it starts a desktop JVM from the JDK's libjvm, and there is no arm64 JDK to link; the native run has it)"
 ctest --preset arm64 -j "$JOBS"

@@ -13,6 +13,8 @@
 
 #include "app/demo/RenderDemo.h"
 #include "app/demo/UIDemo.h"
+#include "game/ui/settings/GraphicsQuality.h"
+#include "game/ui/settings/StoredSettings.h"
 #include "platform/content/Content.h"
 #include "platform/content/SceneManager.h"
 #include "platform/core/Log.h"
@@ -153,6 +155,7 @@ int App::Run() {
         wo.fullScreen = o.fullscreen;
         wo.gles = o.gles;
         wo.offscreen = wantPictures && (o.headless || !HasDisplay());
+        wo.msaaSamples = game::GraphicsQuality::LevelFor(game::StoredSettings::Quality()).multisampling;
         std::string why;
         if (!window.Open(wo, &why)) {
             Log::Info("No window ({}): running headless", why);

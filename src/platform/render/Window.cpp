@@ -120,8 +120,11 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
     fullScreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SetVSync(options.vsync);
     UpdateSize();
-    Log::Info("window {}x{} ({}, {})", drawableW_, drawableH_,
-              reinterpret_cast<const char*>(gl::f.GetString(GL_VERSION)), driver ? driver : "?");
+    GLint given = 0;
+    gl::f.GetIntegerv(GL_SAMPLES, &given);
+    samples_ = given > 1 ? given : 0;
+    Log::Info("window {}x{} ({}, {}), {}x multisampling ({}x asked)", drawableW_, drawableH_,
+              reinterpret_cast<const char*>(gl::f.GetString(GL_VERSION)), driver ? driver : "?", samples_, samples);
     return true;
 }
 

@@ -24,6 +24,9 @@ struct WindowOptions {
     bool offscreen = false;
     // Ask for OpenGL ES 3.0 instead of desktop 3.3 core.
     bool gles = false;
+    // Samples a pixel of the window's own frame buffer (0: no multisampling).
+    // Fixed for the window's life; the app takes it from the quality level
+    // the game starts at.
     int msaaSamples = 4;
 };
 
@@ -62,6 +65,9 @@ public:
     float dpiScale() const { return dpiScale_; }
     bool isGles() const { return gles_; }
     bool isOffscreen() const { return offscreen_; }
+    // The samples a pixel the frame buffer has (0: not multisampled), which
+    // may be fewer than asked for.
+    int samples() const { return samples_; }
     // The GLSL header the renderer puts on its shaders.
     const char* shaderHeader() const;
     SDL_Window* sdlWindow() const { return window_; }
@@ -78,6 +84,7 @@ private:
     bool closeRequested_ = false;
     bool ownsVideo_ = false;
     int drawableW_ = 0, drawableH_ = 0;
+    int samples_ = 0;
     static constexpr int kRecheckFrames = 30;
     int recheckFrames_ = 0;
     float dpiScale_ = 1.f;

@@ -17,9 +17,9 @@ TARMAQ_REGISTER_ASSET(game::QualityLevels);
 namespace {
 // Used when the levels file is missing or broken.
 const QualityLevel kBuiltIn[] = {
-    {"LOW", 0.6f, 0.45f, 0.35f, 0.5f},
-    {"NORMAL", 0.85f, 0.75f, 0.7f, 0.8f},
-    {"HIGH", 1.f, 1.f, 1.f, 1.f},
+    {"LOW", 0.6f, 0.45f, 0.35f, 0.5f, 0},
+    {"NORMAL", 0.85f, 0.75f, 0.7f, 0.8f, 4},
+    {"HIGH", 1.f, 1.f, 1.f, 1.f, 4},
 };
 }  // namespace
 
@@ -41,6 +41,11 @@ void QualityLevels::OnLoaded() {
         keep("drawDistance", l.drawDistance, 0.1f, 1.f);
         keep("particleDensity", l.particleDensity, 0.f, 1.f);
         keep("trafficDensity", l.trafficDensity, 0.f, 1.f);
+        if (l.multisampling < 0 || l.multisampling > 16) {
+            platform::Log::Error("{}.json: levels[{}].multisampling: {} is outside 0..16", GraphicsQuality::kLevelsAsset,
+                                 i, l.multisampling);
+            l.multisampling = std::clamp(l.multisampling, 0, 16);
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Puts a quality level on the game: how sharp the 3D view is drawn (render
 // scale), how far the camera sees, how many particles effects make and how
-// many traffic cars drive. The levels are content/settings/QualityLevels.json;
+// many traffic cars drive, and whether the window is multisampled (which
+// holds from the start of the game, a window's frame buffer being made
+// once). The levels are content/settings/QualityLevels.json;
 // LOW is meant for a weak phone. More traffic drives in at once; less
 // traffic keeps the cars already driving until the next scene loads, which
 // (like every scene) opens at the chosen level.
@@ -26,12 +28,14 @@ struct QualityLevel {
     float drawDistance = 1.f;
     float particleDensity = 1.f;
     float trafficDensity = 1.f;
+    int multisampling = 4;  // the window's samples a pixel, 0 for none; taken when the game starts
     void Reflect(platform::FieldVisitor& v) {
         v.Field("name", name);
         v.Field("renderScale", renderScale);
         v.Field("drawDistance", drawDistance);
         v.Field("particleDensity", particleDensity);
         v.Field("trafficDensity", trafficDensity);
+        v.Field("multisampling", multisampling);
     }
 };
 
