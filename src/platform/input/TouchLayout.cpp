@@ -88,7 +88,10 @@ std::optional<TouchLayout> TouchLayout::FromJson(const nlohmann::json& doc, std:
             return std::nullopt;
         }
         const auto scheme = static_cast<ControlScheme>(s - std::begin(kSchemeNames));
-        for (const auto& [controlName, place] : controls.items()) {
+        for (const auto& item : controls.items()) {
+            // Named, not a structured binding: clang lets no lambda capture one.
+            const std::string& controlName = item.key();
+            const nlohmann::json& place = item.value();
             const std::string path = "/" + schemeName + "/" + controlName;
             const TouchControl c = TouchControlFromName(controlName);
             if (c == TouchControl::Count) {
