@@ -32,6 +32,13 @@ struct GameOutput {
         return out;
     }
     size_t Count(const std::string& pattern) const { return Matches(pattern).size(); }
+    // The groups of the first line that matches `pattern` (empty when none does).
+    Groups First(const std::string& pattern) const {
+        std::vector<Groups> all = Matches(pattern);
+        return all.empty() ? Groups{} : all.front();
+    }
+    // Where `s` first stands in the output (npos: nowhere).
+    size_t At(const std::string& s) const { return output.find(s); }
     // How often `s` stands in the output.
     int Occurrences(const std::string& s) const {
         int n = 0;

@@ -5,20 +5,20 @@
 
 #include <string>
 
-#include "GameProcess.h"
+#include "GameRun.h"
 
-using app_test::ExpectedError;
-using app_test::GameOutput;
-using app_test::RunTarmaq;
+using apptest::Expected;
+using apptest::GameOutput;
+using apptest::Tarmaq;
 
 namespace {
 
 void ExpectNoSurpriseErrors(const GameOutput& r) {
-    for (const std::string& e : r.errors) EXPECT_TRUE(ExpectedError(e)) << e;
+    for (const std::string& e : r.errors) EXPECT_TRUE(Expected(e)) << e;
 }
 
 int MoneyIn(const std::string& dataName) {
-    const GameOutput r = RunTarmaq("save get user_money_", dataName);
+    const GameOutput r = Tarmaq("save get user_money_", dataName);
     return r.exitCode == 0 ? std::stoi(r.output) : -1;
 }
 
@@ -29,21 +29,21 @@ int MoneyIn(const std::string& dataName) {
 // away: 1000, once, after the flying cash.
 TEST(PoliceRun, TheBotStartsAChaseOnceAndOutrunsThePoliceWithCar8) {
     const std::string data = "police-escape";
-    ASSERT_EQ(RunTarmaq("save set selected_vehicle_id int 8", data).exitCode, 0);
-    ASSERT_EQ(RunTarmaq("save set unlock_vehicle_8 bool true", data).exitCode, 0);
-    const GameOutput r = RunTarmaq("--headless --seed 7 --seconds 240 --autopilot police", data);
+    ASSERT_EQ(Tarmaq("save set selected_vehicle_id int 8", data).exitCode, 0);
+    ASSERT_EQ(Tarmaq("save set unlock_vehicle_8 bool true", data).exitCode, 0);
+    const GameOutput r = Tarmaq("--headless --seed 7 --seconds 240 --autopilot police", data);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectNoSurpriseErrors(r);
 
     EXPECT_TRUE(r.Has("chase its....")) << r.output;
     // Each chase starts once, whatever the touches during it (a caught bot
     // is repaired and tries again), with everything switched on.
-    const int chases = r.Count("Police: chase started");
+    const int chases = r.Occurrences("Police: chase started");
     EXPECT_GE(chases, 1) << r.output;
-    EXPECT_EQ(r.Count("Police: chase started with 6 cars; siren on, 6 police icons on the minimap, alarm on"), chases)
+    EXPECT_EQ(r.Occurrences("Police: chase started with 6 cars; siren on, 6 police icons on the minimap, alarm on"), chases)
         << r.output;
-    EXPECT_EQ(r.Count("PoliceBot: the chase is on"), chases) << r.output;
-    EXPECT_EQ(r.Count("Police: the player escaped; 1000 on the way"), 1) << r.output;
+    EXPECT_EQ(r.Occurrences("PoliceBot: the chase is on"), chases) << r.output;
+    EXPECT_EQ(r.Occurrences("Police: the player escaped; 1000 on the way"), 1) << r.output;
     const auto paid = r.Matches(R"(Paid 1000 with flying cash, money now (\d+))");
     ASSERT_EQ(paid.size(), 1u) << r.output;
     EXPECT_GT(r.At("Paid 1000 with flying cash"), r.At("Police: the player escaped")) << "paid when the cash lands";
@@ -56,8 +56,8 @@ TEST(PoliceRun, AWreckedCarIsRepairedForExactlyItsPrice) {
     const std::string data = "police-wreck";
     // Car 1 is the cheapest class: 15 a point and 500 on top.
     const int price = 15 * 100 + 500;
-    ASSERT_EQ(RunTarmaq("save set user_money_ int " + std::to_string(price), data).exitCode, 0);
-    const GameOutput r = RunTarmaq("--headless --seed 7 --seconds 400 --autopilot police:wreck", data);
+    ASSERT_EQ(Tarmaq("save set user_money_ int " + std::to_string(price), data).exitCode, 0);
+    const GameOutput r = Tarmaq("--headless --seed 7 --seconds 400 --autopilot police:wreck", data);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectNoSurpriseErrors(r);
 
@@ -74,7 +74,7 @@ TEST(PoliceRun, AWreckedCarIsRepairedForExactlyItsPrice) {
 // ends and nothing is paid for it.
 TEST(PoliceRun, ARepairDuringAChaseEndsItWithoutAReward) {
     const std::string data = "police-repair";
-    const GameOutput r = RunTarmaq("--headless --seed 7 --seconds 240 --autopilot police:repair", data);
+    const GameOutput r = Tarmaq("--headless --seed 7 --seconds 240 --autopilot police:repair", data);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectNoSurpriseErrors(r);
 

@@ -5,55 +5,23 @@
 // restart.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/core/Paths.h"
+#include "GameRun.h"
 
 namespace {
 
-struct Played {
-    int exitCode = -1;
-    std::string output;
-    // The whole match and the captures of the first line matching `pattern`
-    // (empty when none does).
-    std::vector<std::string> Find(const std::string& pattern) const {
-        const std::regex re(pattern);
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);) {
-            std::smatch m;
-            if (!std::regex_search(line, m, re)) continue;
-            std::vector<std::string> found;
-            for (const auto& part : m) found.push_back(part);
-            return found;
-        }
-        return {};
-    }
-    double Number(const std::string& pattern, int group = 1) const {
-        const std::vector<std::string> m = Find(pattern);
-        return m.size() > static_cast<size_t>(group) ? std::stod(m[static_cast<size_t>(group)]) : -1.0;
-    }
-    bool Has(const std::string& text) const { return output.find(text) != std::string::npos; }
-};
+using apptest::GameOutput;
 
-Played Game(const std::string& data, const std::string& args) {
-    const std::string dir = (platform::Paths::DataDir() / data).string();
-    const std::string cmd = "TARMAQ_LOG=1 " + std::string(TARMAQ_EXE) + " --data-dir '" + dir + "' " + args + " 2>&1";
-    Played r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// The game on its own data folder `data`, which lasts between runs.
+GameOutput Game(const std::string& data, const std::string& args) { return apptest::Tarmaq(args, data); }
+
+// The number in group `group` of the first line matching `pattern` (-1: none).
+double Number(const GameOutput& r, const std::string& pattern, int group = 1) {
+    const std::vector<std::string> m = r.First(pattern);
+    return m.size() > static_cast<size_t>(group) ? std::stod(m[static_cast<size_t>(group)]) : -1.0;
 }
 
 const char* kGasHeld = R"(gas held 2.5 s: throttle ([\d.]+), the car at ([\d.]+) km/h)";
@@ -62,21 +30,21 @@ const char* kBrake = R"(brake held, gas lifted: throttle ([\d.]+), brake ([\d.]+
 const char* kCityGas = R"(the city's gas at \((\d+), (\d+)\))";
 
 // Fingers on the gas, the steering and the brake at once each do their own.
-void ExpectDrivenByFingers(const Played& r) {
-    EXPECT_EQ(r.Number(kGasHeld), 1.0) << r.output;
-    EXPECT_GT(r.Number(kGasHeld, 2), 20.0) << "a finger on the gas drives the car";
-    EXPECT_EQ(r.Number(kBoth), 1.0) << "the gas finger still holds while another steers";
-    EXPECT_EQ(r.Number(kBoth, 2), 1.0);
-    EXPECT_GT(r.Number(kBoth, 3), 0.5) << "the car steers right";
-    EXPECT_EQ(r.Number(kBrake), 0.0) << "the lifted gas finger let go of the gas";
-    EXPECT_EQ(r.Number(kBrake, 2), 1.0) << "a third finger brakes";
-    EXPECT_EQ(r.Number(kBrake, 3), 1.0) << "and the steering finger still steers";
+void ExpectDrivenByFingers(const GameOutput& r) {
+    EXPECT_EQ(Number(r, kGasHeld), 1.0) << r.output;
+    EXPECT_GT(Number(r, kGasHeld, 2), 20.0) << "a finger on the gas drives the car";
+    EXPECT_EQ(Number(r, kBoth), 1.0) << "the gas finger still holds while another steers";
+    EXPECT_EQ(Number(r, kBoth, 2), 1.0);
+    EXPECT_GT(Number(r, kBoth, 3), 0.5) << "the car steers right";
+    EXPECT_EQ(Number(r, kBrake), 0.0) << "the lifted gas finger let go of the gas";
+    EXPECT_EQ(Number(r, kBrake, 2), 1.0) << "a third finger brakes";
+    EXPECT_EQ(Number(r, kBrake, 3), 1.0) << "and the steering finger still steers";
     EXPECT_TRUE(r.Has("every finger lifted: throttle 0.00, brake 0.00"));
 }
 
 TEST(TouchRun, FingersDriveTheCarWithGasSteeringAndBrakeAtOnce) {
     std::filesystem::remove_all(platform::Paths::DataDir() / "touch-drive");
-    const Played r = Game("touch-drive", "--headless --seed 5 --seconds 25 --autopilot touch");
+    const GameOutput r = Game("touch-drive", "--headless --seed 5 --seconds 25 --autopilot touch");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectDrivenByFingers(r);
 }
@@ -84,11 +52,11 @@ TEST(TouchRun, FingersDriveTheCarWithGasSteeringAndBrakeAtOnce) {
 TEST(TouchRun, TheGasMovedInTheLayoutEditorDrivesFromItsNewPlaceAndStaysThereAfterARestart) {
     const std::string data = "touch-layout";
     std::filesystem::remove_all(platform::Paths::DataDir() / data);
-    const Played r = Game(data, "--headless --seed 5 --seconds 25 --autopilot touch:layout");
+    const GameOutput r = Game(data, "--headless --seed 5 --seconds 25 --autopilot touch:layout");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(r.Has("Touch layout: editing buttons")) << r.output;
-    const std::vector<std::string> before = r.Find(R"(in the city with buttons controls, the gas at \((\d+), (\d+)\))");
-    const std::vector<std::string> edited = r.Find(R"(edited: gas at \((\d+), (\d+)\) size (\d+) %, brake at \((\d+), (\d+)\) size (\d+) %)");
+    const std::vector<std::string> before = r.First(R"(in the city with buttons controls, the gas at \((\d+), (\d+)\))");
+    const std::vector<std::string> edited = r.First(R"(edited: gas at \((\d+), (\d+)\) size (\d+) %, brake at \((\d+), (\d+)\) size (\d+) %)");
     ASSERT_EQ(edited.size(), 7u) << r.output;
     EXPECT_EQ(edited[3], "70") << "the SIZE slider made the gas smaller";
     EXPECT_EQ(edited[6], "140") << "two fingers made the brake larger";
@@ -97,16 +65,16 @@ TEST(TouchRun, TheGasMovedInTheLayoutEditorDrivesFromItsNewPlaceAndStaysThereAft
     EXPECT_TRUE(r.Has("Touch layout: buttons gas moved by"));
 
     // The city's HUD has it at once: nothing at the old place, the new one drives.
-    const std::vector<std::string> city = r.Find(kCityGas);
+    const std::vector<std::string> city = r.First(kCityGas);
     ASSERT_EQ(city.size(), 3u) << r.output;
     EXPECT_EQ(city[1] + "," + city[2], edited[1] + "," + edited[2]);
     EXPECT_TRUE(r.Has("a finger on the old place of the gas: throttle 0.00")) << r.output;
     ExpectDrivenByFingers(r);
 
     // After a restart the gas is where it was put.
-    const Played again = Game(data, "--headless --seed 5 --seconds 25 --autopilot touch");
+    const GameOutput again = Game(data, "--headless --seed 5 --seconds 25 --autopilot touch");
     ASSERT_EQ(again.exitCode, 0) << again.output;
-    const std::vector<std::string> later = again.Find(kCityGas);
+    const std::vector<std::string> later = again.First(kCityGas);
     ASSERT_EQ(later.size(), 3u) << again.output;
     EXPECT_EQ(later[1] + "," + later[2], edited[1] + "," + edited[2]);
     ExpectDrivenByFingers(again);
