@@ -26,12 +26,14 @@ int MoneyIn(const std::string& dataName) {
 
 // With the fastest car the bot touches a police car, every police car comes
 // after it with the siren and the minimap's icons and alarm, and it gets
-// away: 1000, once, after the flying cash.
+// away: 1000, once, after the flying cash. Caught, it is repaired and tries
+// again: ten minutes leave room for a few tries (where the floating point
+// rounds otherwise, as on ARM, the same seed takes eight).
 TEST(PoliceRun, TheBotStartsAChaseOnceAndOutrunsThePoliceWithCar8) {
     const std::string data = "police-escape";
     ASSERT_EQ(Tarmaq("save set selected_vehicle_id int 8", data).exitCode, 0);
     ASSERT_EQ(Tarmaq("save set unlock_vehicle_8 bool true", data).exitCode, 0);
-    const GameOutput r = Tarmaq("--headless --seed 7 --seconds 240 --autopilot police", data);
+    const GameOutput r = Tarmaq("--headless --seed 7 --seconds 600 --autopilot police", data);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectNoSurpriseErrors(r);
 
