@@ -14,39 +14,9 @@
 
 namespace inputtest {
 
-class DrivingControlsTest : public InputTest {
+class DrivingControlsTest : public TouchControlsTest {
 protected:
-    void SetUp() override {
-        InputTest::SetUp();
-        GameObject* root = TouchControls::Build();
-        std::vector<TouchDrivingButton*> all;
-        root->GetComponentsInChildren(all, true);
-        for (TouchDrivingButton* b : all) buttons[static_cast<size_t>(b->control())] = b;
-        wheel = root->GetComponentInChildren<TouchSteeringWheel>(true);
-        ASSERT_EQ(all.size(), 6u);
-        ASSERT_NE(wheel, nullptr);
-    }
-    TouchDrivingButton* ButtonFor(TouchButton b) const { return buttons[static_cast<size_t>(b)]; }
-    Vec2 Centre(TouchButton b) const { return RectTransform::Of(ButtonFor(b)->gameObject())->screenRect().center(); }
-    // A point on the wheel at `deg` (0 at the top, clockwise).
-    Vec2 OnWheel(float deg) const {
-        const float r = glm::radians(deg), reach = 0.7f * wheel->RadiusPixels();
-        return wheel->CenterPixels() + reach * Vec2(std::sin(r), std::cos(r));
-    }
-    // Grabs the wheel at the top and turns it to `deg` in 15-degree steps.
-    void TurnWheel(SDL_FingerID id, float deg) {
-        FingerDown(id, OnWheel(0));
-        Frame();
-        const float step = deg > 0 ? 15.f : -15.f;
-        for (float a = step; std::fabs(a) <= std::fabs(deg) + 0.01f; a += step) {
-            FingerMove(id, OnWheel(a));
-            Frame();
-        }
-    }
     void Settle(float seconds) { Frame(static_cast<int>(seconds * 60.f + 0.5f)); }
-
-    std::array<TouchDrivingButton*, static_cast<size_t>(TouchButton::Count)> buttons{};
-    TouchSteeringWheel* wheel = nullptr;
 };
 
 TEST_F(DrivingControlsTest, KeyboardSteeringRampsOutAndBackToAnExactZero) {

@@ -7,13 +7,19 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/DrivingControls.h"
 #include "platform/input/Input.h"
+#include "platform/input/TouchControls.h"
+#include "platform/input/TouchDrivingButton.h"
+#include "platform/input/TouchSteeringWheel.h"
+#include "platform/ui/RectTransform.h"
 
 namespace inputtest {
 
@@ -83,6 +89,43 @@ protected:
     }
 
     World world;
+};
+
+// The on-screen touch controls built on the fixture's screen: the buttons by
+// their role, the wheel, and a finger's ways on them.
+class TouchControlsTest : public InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        GameObject* root = TouchControls::Build();
+        std::vector<TouchDrivingButton*> all;
+        root->GetComponentsInChildren(all, true);
+        for (TouchDrivingButton* b : all) buttons[static_cast<size_t>(b->control())] = b;
+        wheel = root->GetComponentInChildren<TouchSteeringWheel>(true);
+        ASSERT_EQ(all.size(), 6u);
+        ASSERT_NE(wheel, nullptr);
+    }
+    TouchDrivingButton* ButtonFor(TouchButton b) const { return buttons[static_cast<size_t>(b)]; }
+    RectTransform& RectOf(TouchButton b) const { return *RectTransform::Of(ButtonFor(b)->gameObject()); }
+    Vec2 Centre(TouchButton b) const { return RectOf(b).screenRect().center(); }
+    // A point on the wheel at `deg` (0 at the top, clockwise).
+    Vec2 OnWheel(float deg) const {
+        const float r = glm::radians(deg), reach = 0.7f * wheel->RadiusPixels();
+        return wheel->CenterPixels() + reach * Vec2(std::sin(r), std::cos(r));
+    }
+    // Grabs the wheel at the top and turns it to `deg` in 15-degree steps.
+    void TurnWheel(SDL_FingerID id, float deg) {
+        FingerDown(id, OnWheel(0));
+        Frame();
+        const float step = deg > 0 ? 15.f : -15.f;
+        for (float a = step; std::fabs(a) <= std::fabs(deg) + 0.01f; a += step) {
+            FingerMove(id, OnWheel(a));
+            Frame();
+        }
+    }
+
+    std::array<TouchDrivingButton*, static_cast<size_t>(TouchButton::Count)> buttons{};
+    TouchSteeringWheel* wheel = nullptr;
 };
 
 }  // namespace inputtest

@@ -16,31 +16,8 @@
 
 namespace inputtest {
 
-class TouchFingersTest : public InputTest {
+class TouchFingersTest : public TouchControlsTest {
 protected:
-    void SetUp() override {
-        InputTest::SetUp();
-        GameObject* root = TouchControls::Build();
-        std::vector<TouchDrivingButton*> all;
-        root->GetComponentsInChildren(all, true);
-        for (TouchDrivingButton* b : all) buttons[static_cast<size_t>(b->control())] = b;
-        wheel = root->GetComponentInChildren<TouchSteeringWheel>(true);
-        ASSERT_NE(wheel, nullptr);
-    }
-    RectTransform& RectOf(TouchButton b) const { return *RectTransform::Of(buttons[static_cast<size_t>(b)]->gameObject()); }
-    Vec2 Centre(TouchButton b) const { return RectOf(b).screenRect().center(); }
-    Vec2 OnWheel(float deg) const {
-        const float r = glm::radians(deg), reach = 0.7f * wheel->RadiusPixels();
-        return wheel->CenterPixels() + reach * Vec2(std::sin(r), std::cos(r));
-    }
-    void TurnWheel(SDL_FingerID id, float deg) {
-        FingerDown(id, OnWheel(0));
-        Frame();
-        for (float a = 15.f; a <= deg + 0.01f; a += 15.f) {
-            FingerMove(id, OnWheel(a));
-            Frame();
-        }
-    }
     // A HUD button on a canvas above the controls, over the top half of the brake.
     Button* HudButtonOverBrake(int& clicks) {
         GameObject* hud = CreateUIObject("HUD");
@@ -56,8 +33,6 @@ protected:
     }
     Vec2 UpperBrake() const { return Centre(TouchButton::Brake) + Vec2(0, RectOf(TouchButton::Brake).screenRect().height / 4); }
 
-    std::array<TouchDrivingButton*, static_cast<size_t>(TouchButton::Count)> buttons{};
-    TouchSteeringWheel* wheel = nullptr;
     std::vector<Connection> hooks;
 };
 
