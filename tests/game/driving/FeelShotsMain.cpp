@@ -16,6 +16,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleEffects.h"
 #include "platform/vehicle/VehicleManager.h"
+#include "CityShot.h"
 #include "support/ShotProgram.h"
 
 using namespace platform;
@@ -25,12 +26,10 @@ int main(int argc, char** argv) {
     if (!shots.Open(argc, argv, "tarmaq-feel-shots")) return 1;
     World& world = shots.world();
     VehicleInput drive;
-    VehicleManager::Get().SetPlayerInput([&drive] { return drive; });
-    if (!SceneManager::LoadSceneNow("GameScene")) return 1;
-    world.Step(60);
-    VehicleController* car = VehicleManager::Get().playerVehicle();
-    VehicleCamera* cam = Camera::main() ? Camera::main()->GetComponent<VehicleCamera>() : nullptr;
-    if (!car || !cam) return 1;
+    testing_support::CityShot city;
+    if (!testing_support::OpenCity(world, drive, city)) return 1;
+    VehicleController* car = city.car;
+    VehicleCamera* cam = city.cam;
     auto* fx = car->gameObject().GetComponentInChildren<VehicleEffects>(true);
 
     auto shot = [&](const char* name) {
