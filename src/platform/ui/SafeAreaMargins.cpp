@@ -2,17 +2,20 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform {
 
 TARMAQ_REGISTER_COMPONENT(platform::SafeAreaMargins);
 
-float SafeAreaMargins::UserScale() const {
-    for (const Transform* t = &gameObject().transform(); t; t = t->parent())
-        if (const auto* scaler = t->gameObject().GetComponent<CanvasScaler>()) return scaler->userScale();
-    return 1.f;
+float SafeAreaMargins::UserScale() {
+    if (!looked_) {
+        looked_ = true;
+        for (const Transform* t = &gameObject().transform(); t && !scaler_; t = t->parent())
+            if (auto* scaler = t->gameObject().GetComponent<CanvasScaler>()) scaler_ = Ref<CanvasScaler>(scaler);
+    }
+    const CanvasScaler* scaler = scaler_.Get();
+    return scaler ? scaler->userScale() : 1.f;
 }
 
 void SafeAreaMargins::Apply() {

@@ -12,10 +12,9 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/CanvasScaler.h"
 
 namespace platform {
-
-class RectTransform;
 
 class SafeAreaMargins : public Behaviour {
     TARMAQ_COMPONENT(SafeAreaMargins)
@@ -28,8 +27,10 @@ public:
     void LateUpdate() override { Apply(); }
 
 private:
-    float UserScale() const;
+    float UserScale();
 
+    Ref<CanvasScaler> scaler_;  // the nearest one up the hierarchy, found once
+    bool looked_ = false;
     Vec2 authoredMin_{0.f}, authoredMax_{0.f};
     bool authored_ = false;
     float placedFor_ = 0.f;
